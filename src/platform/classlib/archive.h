@@ -60,6 +60,7 @@ class CArchive {
 
  private:
   void FillBuffer(unsigned needed);
+  void CheckUsable(bool forWriting) const;
   [[noreturn]] void ThrowEndOfFile() const;
   // Bytes not yet read: what is buffered plus what remains in the file.
   uint64_t BytesLeft() const;
@@ -69,6 +70,7 @@ class CArchive {
   std::vector<uint8_t> buf_;
   size_t pos_ = 0;  // next byte in buf_
   size_t len_ = 0;  // valid bytes in buf_ (loading)
+  bool closed_ = false;
 };
 
 }  // namespace platform

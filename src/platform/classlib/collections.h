@@ -17,7 +17,10 @@ class CArray {
   bool IsEmpty() const { return v_.empty(); }
   void SetSize(int n) { v_.resize(n > 0 ? static_cast<size_t>(n) : 0); }
   // Appends and returns the new element's index.
-  int Add(const T& x) { v_.push_back(x); return GetSize() - 1; }
+  int Add(const T& x) {
+    v_.push_back(x);
+    return GetSize() - 1;
+  }
   void InsertAt(int i, const T& x, int count = 1) {
     v_.insert(v_.begin() + i, static_cast<size_t>(count), x);
   }

@@ -12,7 +12,7 @@ namespace platform {
 class CString {
  public:
   CString() = default;
-  CString(const char* s) : s_(s ? s : "") {}  // NOLINT: implicit like the class library's
+  CString(const char* s) : s_(s ? s : "") {}    // NOLINT: implicit like the class library's
   CString(std::string s) : s_(std::move(s)) {}  // NOLINT
   CString(std::string_view s) : s_(s) {}        // NOLINT
   CString(char c, int count = 1) : s_(count > 0 ? count : 0, c) {}
@@ -29,10 +29,22 @@ class CString {
   const std::string& str() const { return s_; }
   std::string& str() { return s_; }
 
-  CString& operator=(const char* s) { s_ = s ? s : ""; return *this; }
-  CString& operator+=(const CString& o) { s_ += o.s_; return *this; }
-  CString& operator+=(const char* s) { if (s) s_ += s; return *this; }
-  CString& operator+=(char c) { s_ += c; return *this; }
+  CString& operator=(const char* s) {
+    s_ = s ? s : "";
+    return *this;
+  }
+  CString& operator+=(const CString& o) {
+    s_ += o.s_;
+    return *this;
+  }
+  CString& operator+=(const char* s) {
+    if (s) s_ += s;
+    return *this;
+  }
+  CString& operator+=(char c) {
+    s_ += c;
+    return *this;
+  }
   friend CString operator+(const CString& a, const CString& b) { return CString(a.s_ + b.s_); }
   friend CString operator+(const CString& a, const char* b) { return CString(a.s_ + (b ? b : "")); }
   friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.s_); }

@@ -57,8 +57,13 @@ class CFile {
   const CString& GetFilePath() const { return path_; }
 
  private:
+  // Called before each transfer: a stream must be repositioned between reading and writing.
+  void Switch(bool writing);
+  [[noreturn]] void Throw(int cause) const;
+
   std::FILE* file_ = nullptr;
   CString path_;
+  enum class LastOp { none, reading, writing } last_ = LastOp::none;
 };
 
 }  // namespace platform

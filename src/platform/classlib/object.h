@@ -27,10 +27,12 @@ class CObject {
 }  // namespace platform
 
 // Declares and defines the run-time class record of a serialisable class (schema 1).
-#define KORVANTH_DECLARE_SERIAL(cls)                                                   \
- public:                                                                               \
-  static const ::platform::CRuntimeClass class##cls;                                   \
-  const ::platform::CRuntimeClass* GetRuntimeClass() const override { return &class##cls; }
+#define KORVANTH_DECLARE_SERIAL(cls)                                  \
+ public:                                                              \
+  static const ::platform::CRuntimeClass class##cls;                  \
+  const ::platform::CRuntimeClass* GetRuntimeClass() const override { \
+    return &class##cls;                                               \
+  }
 #define KORVANTH_IMPLEMENT_SERIAL(cls, schema) \
   const ::platform::CRuntimeClass cls::class##cls = {#cls, static_cast<int>(sizeof(cls)), schema};
 

@@ -16,7 +16,11 @@ ISystem& System() {
   return *g_system;
 }
 
-void SetSystem(ISystem* system) { g_system = system; }
-bool HasSystem() { return g_system != nullptr; }
+void SetSystem(ISystem* system) {
+  g_system = system;
+}
+bool HasSystem() {
+  return g_system != nullptr;
+}
 
 }  // namespace platform

@@ -63,7 +63,9 @@ bool WaitForAll(Event* const* events, int count, uint32_t timeoutMs) {
   return true;
 }
 
-Thread::~Thread() { Join(); }
+Thread::~Thread() {
+  Join();
+}
 
 void Thread::Start(std::function<void()> body) {
   Join();

@@ -61,6 +61,11 @@ class ISystem {
   virtual bool GetDiskFreeSpace(const char* hostPath, uint64_t* freeBytes) = 0;
   // The login name of the user; false when there is none.
   virtual bool GetUserName(std::string* name) = 0;
+
+  // The component runtime used by the media and session services: nothing to start on this
+  // system, but a failure can be injected in tests.
+  virtual int32_t CoInitialize() { return 0; }
+  virtual void CoUninitialize() {}
 };
 
 // The installed system service. Installing is done once at start-up by main or by a test.

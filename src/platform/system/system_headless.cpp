@@ -4,15 +4,22 @@
 
 namespace platform {
 
-HeadlessSystem::HeadlessSystem() { SetSystem(this); }
+HeadlessSystem::HeadlessSystem() {
+  SetSystem(this);
+}
 
 HeadlessSystem::~HeadlessSystem() {
   if (HasSystem() && &System() == this) SetSystem(nullptr);
 }
 
 WindowHandle HeadlessSystem::CreateMainWindow(const WindowDesc& desc) {
-  Window w{static_cast<WindowHandle>(windows.size() + 1), desc.title, desc.x, desc.y,
-           desc.width, desc.height, desc.style};
+  Window w{static_cast<WindowHandle>(windows.size() + 1),
+           desc.title,
+           desc.x,
+           desc.y,
+           desc.width,
+           desc.height,
+           desc.style};
   windows.push_back(w);
   return w.handle;
 }

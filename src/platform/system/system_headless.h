@@ -44,7 +44,10 @@ class HeadlessSystem : public ISystem {
   void ActivateWindow(WindowHandle window) override { activated.push_back(window); }
   void ShowCursor(bool show) override { cursorShown = show; }
 
-  bool PeekMessage(Message* out, bool remove) override { return queue_.Peek(out, remove); }
+  bool PeekMessage(Message* out, bool remove) override {
+    if (onPeek) onPeek();
+    return queue_.Peek(out, remove);
+  }
   // On an empty queue there is nothing that could ever arrive: onStall runs (a test fails
   // there) and a quit message is queued so that the caller's loop ends.
   void WaitMessage() override;
@@ -61,6 +64,7 @@ class HeadlessSystem : public ISystem {
 
   bool GetDiskFreeSpace(const char* hostPath, uint64_t* freeBytes) override;
   bool GetUserName(std::string* name) override;
+  int32_t CoInitialize() override { return coInitializeResult; }
 
   // Test controls.
   void AdvanceMs(uint32_t ms) { ms_ += ms; }
@@ -76,12 +80,15 @@ class HeadlessSystem : public ISystem {
   std::vector<Window> windows;
   std::vector<Message> posted;  // every message posted, in order
   bool cursorShown = true;
-  int quitCode = -1;            // exit code of the last PostQuitMessage
+  int quitCode = -1;  // exit code of the last PostQuitMessage
   std::function<void()> onStall;
+  // Runs at every look at the queue: a test's way to act between frames of the main loop.
+  std::function<void()> onPeek;
   std::function<int(IDialog&)> onDialog;
   bool diskQueryFails = false;
   uint64_t freeDiskBytes = 1ull << 32;
   std::string userName = "tester";  // empty: no user name
+  int32_t coInitializeResult = 0;
 
  private:
   MessageQueue queue_;

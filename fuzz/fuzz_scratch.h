@@ -1,0 +1,35 @@
+// Shared set-up of the fuzz targets: a private temporary folder as the current directory, the
+// headless system for the error boxes, and whole-file writing.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/system/system_headless.h"
+
+namespace fuzz {
+
+inline platform::HeadlessSystem& Scratch() {
+  static platform::HeadlessSystem* system = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvanth-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
+    std::filesystem::create_directories("data");
+    return new platform::HeadlessSystem;
+  }();
+  system->boxes.clear();
+  return *system;
+}
+
+inline void WriteFile(const char* path, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+}  // namespace fuzz

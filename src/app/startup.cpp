@@ -1,0 +1,59 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "app/error_box.h"
+#include "app/game_app.h"
+#include "app/numeric.h"
+#include "app/random.h"
+#include "datafiles/file_helpers.h"
+#include "datafiles/mega_file.h"
+#include "display/input/mouse_thread.h"
+#include "net/net_thread.h"
+#include "platform/system/system.h"
+
+namespace {
+
+// The shared stream must hold at least 50,001 values so that both streams only ever read
+// filled entries; a shorter table would make the two machines of a network game disagree.
+constexpr int kMinGenericFileSize = 100002;
+
+bool LoadRandomTables() {
+  const char* path = "data\\generic.file";
+  g_SyncRandom = 0;
+  g_SharedRandomTable = static_cast<uint16_t*>(AllocFileBuffer(path));
+  g_LocalRandomTable = static_cast<uint16_t*>(AllocFileBuffer(path));
+  if (!g_SharedRandomTable || !g_LocalRandomTable) return false;
+  const int size = FileSizeByName(path);
+  std::memset(g_SharedRandomTable, 0, static_cast<size_t>(size));
+  std::memset(g_LocalRandomTable, 0, static_cast<size_t>(size));
+  g_SharedRandomCount = g_LocalRandomCount = size / 2;
+  if (size < kMinGenericFileSize) return ErrorBox("File corrupted: 'data\\generic.file' ");
+  if (!ReadWholeFile(path, g_SharedRandomTable, static_cast<size_t>(size)))
+    ErrorBox("File corrupted: 'data\\generic.file' ");
+  g_GenericFileSize = size;
+  FillLocalRandomTable();
+  return true;
+}
+
+}  // namespace
+
+bool InitGameSystems() {
+  StartMouseThread();
+  DisableMouseThread();
+  StartNetThread();
+  g_MegaFile.Open("data\\sprites.inf");
+  if (!LoadRandomTables()) return false;
+  BuildSpeedStepTable();
+  BuildSquaresTable();
+  return true;
+}
+
+void ReleaseAll() {
+  ReleaseMegaFileBuffers();
+  std::free(g_SharedRandomTable);
+  std::free(g_LocalRandomTable);
+  g_SharedRandomTable = g_LocalRandomTable = nullptr;
+  g_SharedRandomCount = g_LocalRandomCount = 0;
+  g_MegaFile.Close();
+  platform::System().CoUninitialize();
+}

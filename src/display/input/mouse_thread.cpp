@@ -1,0 +1,69 @@
+#include "display/input/mouse_thread.h"
+
+platform::CriticalSection g_InputLock;
+platform::Event* g_MouseEvent = nullptr;
+platform::Event* g_HwCursorEvent = nullptr;
+platform::Event* g_DisplayReadyEvent = nullptr;
+uint8_t g_DisplayReady = 0;
+platform::Thread* g_MouseThread = nullptr;
+uint8_t g_MouseThreadQuit = 0;
+
+void StartMouseThread() {
+  g_MouseThreadQuit = 0;
+  g_MouseEvent = new platform::Event(false);
+  g_HwCursorEvent = new platform::Event(true);
+  g_DisplayReadyEvent = new platform::Event(true);
+  g_MouseThread = new platform::Thread();
+  g_MouseThread->Start(MouseThreadProc);
+}
+
+void StopMouseThread() {
+  if (g_MouseThread) {
+    g_InputLock.Enter();
+    g_MouseThreadQuit = 1;
+    g_InputLock.Leave();
+    g_DisplayReadyEvent->Set();
+    g_HwCursorEvent->Set();
+    g_MouseEvent->Set();
+    g_MouseThread->Join();
+    delete g_MouseThread;
+    g_MouseThread = nullptr;
+  }
+  delete g_MouseEvent;
+  delete g_HwCursorEvent;
+  delete g_DisplayReadyEvent;
+  g_MouseEvent = g_HwCursorEvent = g_DisplayReadyEvent = nullptr;
+  g_DisplayReady = 0;
+}
+
+void MouseThreadProc() {
+  platform::Event* events[3] = {g_MouseEvent, g_HwCursorEvent, g_DisplayReadyEvent};
+  for (;;) {
+    platform::WaitForAll(events, 3);
+    g_InputLock.Enter();
+    if (g_MouseThreadQuit) {
+      g_InputLock.Leave();
+      return;
+    }
+    // The gate may have closed between the wait and the lock: the screen is then off limits.
+    if (g_DisplayReadyEvent->IsSet()) {
+      // Reading the mouse and drawing the thread's cursor come with the input devices.
+    }
+    g_InputLock.Leave();
+  }
+}
+
+void EnableMouseThread() {
+  if (g_DisplayReadyEvent) g_DisplayReadyEvent->Set();
+  g_DisplayReady = 1;
+}
+
+void DisableMouseThread() {
+  // Closing the gate under the lock: the thread is either outside its drawing step or finishes
+  // it before the gate closes, never halfway through a drawing the screen change would tear.
+  g_InputLock.Enter();
+  if (g_DisplayReadyEvent) g_DisplayReadyEvent->Reset();
+  g_DisplayReady = 0;
+  g_InputLock.Leave();
+  // Removing a software cursor left on the primary comes with the cursor.
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/game_state.h"
+#include "app/random.h"
+#include "display/input/mouse_thread.h"
+#include "support/game_harness.h"
+
+namespace {
+
+void Truncate(const char* path, uintmax_t size) {
+  std::filesystem::resize_file(path, size);
+}
+
+// Each way start-up can fail here, with the box the player sees. No frame may run after it and
+// the frame must be shut down (threads stopped, tables released).
+TEST(StartupTest, FailuresShowTheirBoxAndEndBeforeAnyFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(harness::GameHarness&)> damage;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {"no random table", [](auto&) { std::filesystem::remove("data/generic.file"); },
+       "Korvanth: Can't open 'data\\generic.file' file!"},
+      {"empty random table", [](auto&) { Truncate("data/generic.file", 0); },
+       "Korvanth: Wrong file size 'data\\generic.file' which contains '' ?!?"},
+      {"short random table", [](auto&) { Truncate("data/generic.file", 100000); },
+       "Korvanth: File corrupted: 'data\\generic.file' "},
+      {"component runtime", [](auto& g) { g.sys.coInitializeResult = -2147467259; },
+       "Korvanth: Cannot initialize COM library"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::GameHarness game;
+    c.damage(game);
+    EXPECT_FALSE(game.Start());
+    ASSERT_FALSE(game.sys.boxes.empty());
+    EXPECT_EQ(game.sys.boxes.back().text, c.box);
+    EXPECT_EQ(game.sys.boxes.back().caption, "Error");
+    EXPECT_EQ(game.sys.boxes.back().style, platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(g_GameState, kStateNone);
+    EXPECT_EQ(g_MouseThread, nullptr);
+    EXPECT_EQ(g_SharedRandomTable, nullptr);
+    EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  }
+}
+
+TEST(StartupTest, LauncherExitEndsWithoutAWindowOrBox) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDCANCEL; };
+  EXPECT_FALSE(g_theApp.InitInstance());
+  EXPECT_TRUE(game.sys.windows.empty());
+  EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  const uint32_t before = game.sys.GetTickCount();
+  ASSERT_TRUE(g_theApp.InitInstance());
+  EXPECT_EQ(game.sys.GetTickCount() - before, 500u);  // the pause after the launcher
+  EXPECT_FALSE(game.sys.cursorShown);
+  int peeks = 0;
+  game.sys.onPeek = [&] {
+    if (++peeks == 20) QuitGame();
+  };
+  EXPECT_EQ(g_theApp.Run(), 0);
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(g_GameState, kStateLoading);
+  EXPECT_EQ(g_MouseThread, nullptr);
+  EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+}  // namespace

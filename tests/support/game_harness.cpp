@@ -1,0 +1,86 @@
+#include "support/game_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/game_clock.h"
+#include "mkdata/data_folder.h"
+
+namespace harness {
+
+GameHarness::GameHarness(bool writeData) {
+  std::string error;
+  if (writeData && !mkdata::WriteAll(dir.path(), &error)) {
+    std::fprintf(stderr, "korvanth test: synthetic data: %s\n", error.c_str());
+    std::abort();
+  }
+}
+
+GameHarness::~GameHarness() {
+  if (g_theApp.m_pMainWnd) Close();
+}
+
+CGameFrame* GameHarness::Frame() const {
+  return static_cast<CGameFrame*>(g_theApp.m_pMainWnd);
+}
+
+bool GameHarness::Start() {
+  auto* frame = new CGameFrame();
+  g_theApp.m_pMainWnd = frame;
+  frame->ShowWindow(platform::SW_SHOWNORMAL);
+  if (!frame->Initialize()) {
+    frame->Shutdown();
+    g_theApp.m_pMainWnd = nullptr;
+    delete frame;
+    return false;
+  }
+  g_theApp.SetRunning();
+  StartFrameTimer();
+  return true;
+}
+
+uint32_t MsForTicks(int ticks) {
+  // The frame timer counts 100 units a millisecond; a tick is produced for every 1666 units
+  // past the first, so the smallest step above ticks x 1666 units yields exactly ticks.
+  if (ticks <= 0) return 0;
+  const uint64_t need = static_cast<uint64_t>(ticks) * kUnitsPerTick + 1;
+  const uint64_t have = g_TimeAccumulator;
+  if (have >= need) return 0;
+  return static_cast<uint32_t>((need - have + 99) / 100);
+}
+
+bool GameHarness::PumpMessages() {
+  platform::Message m;
+  while (sys.PeekMessage(&m, false)) {
+    if (!g_theApp.PumpMessage()) return false;
+  }
+  return true;
+}
+
+bool GameHarness::RunFrame(int ticks) {
+  if (!PumpMessages() || !g_theApp.m_pMainWnd || !g_theApp.IsRunning()) return false;
+  sys.AdvanceMs(MsForTicks(ticks));
+  if (Frame()->Frame()) return true;
+  g_theApp.ClearRunning();
+  QuitGame();
+  return false;
+}
+
+int GameHarness::RunFrames(int n, int ticks) {
+  int ok = 0;
+  while (ok < n && RunFrame(ticks)) ++ok;
+  return ok;
+}
+
+void GameHarness::Close() {
+  if (g_theApp.m_pMainWnd) g_theApp.m_pMainWnd->PostMessage(platform::WM_CLOSE);
+  while (PumpMessages() && !sys.QueueEmpty()) {
+  }
+  platform::Message m;
+  while (sys.PeekMessage(&m, true)) {
+  }
+}
+
+}  // namespace harness

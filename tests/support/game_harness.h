@@ -1,0 +1,39 @@
+// Runs the game headless: the headless system service, a temporary data folder as the current
+// directory, the main window, start-up, and frames with an exact number of ticks each.
+#pragma once
+
+#include "app/game_frame.h"
+#include "platform/system/system_headless.h"
+#include "support/temp_dir.h"
+
+namespace harness {
+
+class GameHarness {
+ public:
+  // writeData: write the synthetic data folder before anything starts.
+  explicit GameHarness(bool writeData = true);
+  ~GameHarness();
+
+  // Creates the main window (no launcher) and runs start-up as the application's Run does;
+  // on failure shuts the frame down, as Run does, and returns false.
+  bool Start();
+  // One round of the main loop that runs a frame: queued messages are handled first, then the
+  // fake clock is advanced so that the frame's clock advance produces exactly `ticks` ticks,
+  // then the frame runs. Returns the frame's result (false also when no frame could run).
+  bool RunFrame(int ticks = 1);
+  // Runs up to n frames; returns how many returned true before one returned false.
+  int RunFrames(int n, int ticks = 1);
+  // Handles every queued message; false when the quit message was among them.
+  bool PumpMessages();
+  // Closes the main window as the player would and handles the messages until the loop ends.
+  void Close();
+  CGameFrame* Frame() const;
+
+  platform::HeadlessSystem sys;
+  TempDir dir;
+};
+
+// Milliseconds to add to the fake clock so that the next clock advance yields exactly `ticks`.
+uint32_t MsForTicks(int ticks);
+
+}  // namespace harness
