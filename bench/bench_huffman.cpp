@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "datafiles/huffcomp.h"
@@ -50,6 +52,11 @@ void Setup() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "korvanth-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
+    static std::string folder = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
     static platform::HeadlessSystem system;
     std::ofstream("body", std::ios::binary)
         .write(reinterpret_cast<const char*>(Body().data()), std::streamsize(Body().size()));

@@ -9,15 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/system/system_headless.h"
 
 namespace fuzz {
 
+inline std::string& ScratchPath() {
+  static std::string path;
+  return path;
+}
+
 inline platform::HeadlessSystem& Scratch() {
   static platform::HeadlessSystem* system = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvanth-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "korvanth-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
+    ScratchPath() = pattern;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchPath(), ec);
+    });
     std::filesystem::create_directories("data");
     return new platform::HeadlessSystem;
   }();

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   mkdata::Bytes savegameLike;
-  for (int i = 0; i < 600; ++i) savegameLike.push_back(static_cast<uint8_t>(i % 9 == 0 ? i % 50 : 0));
+  for (int i = 0; i < 600; ++i)
+    savegameLike.push_back(static_cast<uint8_t>(i % 9 == 0 ? i % 50 : 0));
   const std::string text = "abracadabra";
   const std::pair<const char*, mkdata::Bytes> seeds[] = {
       {"abracadabra", mkdata::Bytes(text.begin(), text.end())},

@@ -33,10 +33,14 @@ class CHuffcomp::OperationScope {
   CHuffcomp& codec_;
 };
 
-CHuffcomp::CHuffcomp() { Reset(); }
+CHuffcomp::CHuffcomp() {
+  Reset();
+}
 CHuffcomp::~CHuffcomp() = default;
 
-CObject* CHuffcomp::CreateObject() { return new CHuffcomp; }
+CObject* CHuffcomp::CreateObject() {
+  return new CHuffcomp;
+}
 
 void CHuffcomp::Reset() {
   std::memset(m_nodes, 0, sizeof m_nodes);
@@ -127,9 +131,8 @@ void CHuffcomp::BuildTree() {
     }
     if (second == kSentinel) break;
     const int joined = m_nodeCount;
-    m_nodes[joined] =
-        HuffNode{0, m_nodes[smallest].count + m_nodes[second].count, static_cast<int16_t>(smallest),
-                 static_cast<int16_t>(second), -1};
+    m_nodes[joined] = HuffNode{0, m_nodes[smallest].count + m_nodes[second].count,
+                               static_cast<int16_t>(smallest), static_cast<int16_t>(second), -1};
     m_nodes[smallest].parent = m_nodes[second].parent = static_cast<int16_t>(joined);
     m_nodes[smallest].count = m_nodes[second].count = 0;
     ++m_nodeCount;

@@ -12,15 +12,15 @@
 #include "platform/classlib/object.h"
 
 struct HuffNode {
-  uint8_t symbol;   // byte value of a leaf, 0 for an inner node
-  uint32_t count;   // occurrences or the children's sum; 0 once joined into a parent
-  int16_t child0;   // -1 in both children for a leaf
+  uint8_t symbol;  // byte value of a leaf, 0 for an inner node
+  uint32_t count;  // occurrences or the children's sum; 0 once joined into a parent
+  int16_t child0;  // -1 in both children for a leaf
   int16_t child1;
-  int16_t parent;   // -1 for the root
+  int16_t parent;  // -1 for the root
 };
 
 struct HuffCode {
-  uint32_t bits;   // bit 0 is the leaf's own branch, bit length - 1 the root's
+  uint32_t bits;  // bit 0 is the leaf's own branch, bit length - 1 the root's
   int32_t length;
 };
 

@@ -74,7 +74,9 @@ bool ReadDirectory(CFile& file, Directory* dir) {
 CMegaFile::CMegaFile() = default;
 CMegaFile::~CMegaFile() = default;
 
-CObject* CMegaFile::CreateObject() { return new CMegaFile; }
+CObject* CMegaFile::CreateObject() {
+  return new CMegaFile;
+}
 
 bool CMegaFile::Open(CString basePath) {
   Close();
@@ -179,7 +181,9 @@ void CMegaFile::Close() {
   m_count = 0;
 }
 
-bool PackageHasEntry(const CString& name) { return g_MegaFile.GetEntrySize(name) > 0; }
+bool PackageHasEntry(const CString& name) {
+  return g_MegaFile.GetEntrySize(name) > 0;
+}
 
 bool LoadPoEntry(const CString& name, bool firstKind) {
   uint32_t size = 0;

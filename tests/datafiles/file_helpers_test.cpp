@@ -74,7 +74,8 @@ TEST_F(FileHelpersTest, ReadWholeFileStaysInsideItsBuffer) {
   // A buffer smaller than the file takes only what fits.
   Bytes small(600, 0xEE);
   ASSERT_TRUE(ReadWholeFile("data\\generic.file", small.data(), 500));
-  EXPECT_EQ(Bytes(small.begin(), small.begin() + 500), Bytes(content.begin(), content.begin() + 500));
+  EXPECT_EQ(Bytes(small.begin(), small.begin() + 500),
+            Bytes(content.begin(), content.begin() + 500));
   EXPECT_EQ(Bytes(small.begin() + 500, small.end()), Bytes(100, 0xEE));
   EXPECT_TRUE(BoxTexts().empty());
 

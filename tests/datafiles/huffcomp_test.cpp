@@ -18,7 +18,9 @@ namespace {
 using ::testing::ElementsAre;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 class HuffcompTest : public ScratchFolderTest {
  protected:
@@ -43,9 +45,9 @@ TEST_F(HuffcompTest, AbracadabraPacksToTheKnownBytes) {
       0x08, 0x00,                                                  // root 8
       0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x05, 0x00, 0x06, 0x00,  // 8: (a, 7), 7: (5, 6)
       0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x02, 0x00, 0x03, 0x00,  // 6: (b, r), 5: (c, d)
-      'r', 0xFF, 0xFF, 0xFF, 0xFF, 'd', 0xFF, 0xFF, 0xFF, 0xFF,    // leaves 4, 3
-      'c', 0xFF, 0xFF, 0xFF, 0xFF, 'b', 0xFF, 0xFF, 0xFF, 0xFF,    // leaves 2, 1
-      'a', 0xFF, 0xFF, 0xFF, 0xFF,                                 // leaf 0
+      'r',  0xFF, 0xFF, 0xFF, 0xFF, 'd',  0xFF, 0xFF, 0xFF, 0xFF,  // leaves 4, 3
+      'c',  0xFF, 0xFF, 0xFF, 0xFF, 'b',  0xFF, 0xFF, 0xFF, 0xFF,  // leaves 2, 1
+      'a',  0xFF, 0xFF, 0xFF, 0xFF,                                // leaf 0
       0x00, 0xDC, 0x8A, 0x6E,                                      // the one code word
   };
   const Bytes packed = Pack(plain);
@@ -97,14 +99,14 @@ TEST_F(HuffcompTest, RandomInputsRoundTrip) {
                                  const uint32_t v = r() % 100;
                                  return uint8_t(v < 70 ? 0 : v < 95 ? v % 8 : r() % 256);
                                })},
-      {"geometric, codes up to ~20 bits",
-       Random(30000, 3,
-              [](std::mt19937& r) {
-                uint8_t v = 0;
-                while (v < 40 && r() % 2) ++v;
-                return v;
-              })},
-      {"abracadabra thrice, codes across a word boundary", Text("abracadabraabracadabraabracadabra")},
+      {"geometric, codes up to ~20 bits", Random(30000, 3,
+                                                 [](std::mt19937& r) {
+                                                   uint8_t v = 0;
+                                                   while (v < 40 && r() % 2) ++v;
+                                                   return v;
+                                                 })},
+      {"abracadabra thrice, codes across a word boundary",
+       Text("abracadabraabracadabraabracadabra")},
       {"every byte value once", Random(256, 0, [](std::mt19937&) { return uint8_t(0); })},
       {"one byte", Text("x")},
       {"one value repeated", Bytes(1000, 0x7A)},
@@ -160,7 +162,8 @@ TEST_F(HuffcompTest, CodeLongerThan32BitsIsRefused) {
   EXPECT_EQ(mkdata::HuffmanPack(plain), std::nullopt);
   WriteFile("plain", plain);
   EXPECT_FALSE(g_Huffcomp.CompressFile("plain", "packed"));
-  EXPECT_THAT(BoxTexts(), ElementsAre("Korvanth: Error while compressing/uncompressing file occured"));
+  EXPECT_THAT(BoxTexts(),
+              ElementsAre("Korvanth: Error while compressing/uncompressing file occured"));
   EXPECT_FALSE(std::filesystem::exists("packed"));
 }
 

@@ -23,7 +23,9 @@ Bytes Pattern(size_t n, uint8_t seed) {
   return b;
 }
 
-Bytes Buffer(const uint8_t* p, uint32_t n) { return Bytes(p, p + n); }
+Bytes Buffer(const uint8_t* p, uint32_t n) {
+  return Bytes(p, p + n);
+}
 
 class MegaFileTest : public ScratchFolderTest {
  protected:
@@ -192,8 +194,9 @@ TEST_F(MegaFileTest, DamagedDirectoryOrBlobFailsCleanly) {
     WriteFile("data/sprites.data", Pattern(16, 9));
     EXPECT_FALSE(g_MegaFile.Open("data\\sprites.inf"));
     const std::string expected =
-        d.blobDamage ? "Korvanth: Package file 'data\\sprites.data' does not hold its entry 'b.ps6'."
-                     : "Korvanth: Package directory 'data\\sprites.info' is damaged.";
+        d.blobDamage
+            ? "Korvanth: Package file 'data\\sprites.data' does not hold its entry 'b.ps6'."
+            : "Korvanth: Package directory 'data\\sprites.info' is damaged.";
     EXPECT_THAT(BoxTexts(), ElementsAre(expected));
     // nothing of the damaged directory is kept
     EXPECT_EQ(g_MegaFile.GetEntryCount(), 0);

@@ -17,7 +17,9 @@ class ByteWriter {
     out_.push_back(v);
     return *this;
   }
-  ByteWriter& U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
+  ByteWriter& U16(uint16_t v) {
+    return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8));
+  }
   ByteWriter& U32(uint32_t v) {
     return U16(static_cast<uint16_t>(v)).U16(static_cast<uint16_t>(v >> 16));
   }

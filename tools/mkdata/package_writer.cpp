@@ -4,7 +4,9 @@
 
 namespace mkdata {
 
-uint8_t StoreNameByte(uint8_t b) { return static_cast<uint8_t>((b << 1) | (b >> 7)); }
+uint8_t StoreNameByte(uint8_t b) {
+  return static_cast<uint8_t>((b << 1) | (b >> 7));
+}
 
 std::string LowerName(std::string_view name) {
   std::string out(name);
@@ -47,7 +49,8 @@ bool PackageWriter::Write(const std::filesystem::path& base, std::string* error)
   std::filesystem::path info = base, data = base;
   info += ".info";
   data += ".data";
-  return WriteBinaryFile(info, DirectoryBytes(), error) && WriteBinaryFile(data, BlobBytes(), error);
+  return WriteBinaryFile(info, DirectoryBytes(), error) &&
+         WriteBinaryFile(data, BlobBytes(), error);
 }
 
 }  // namespace mkdata
