@@ -4,6 +4,7 @@
 #include "app/game_clock.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "display/input/mouse_thread.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -77,6 +78,16 @@ TEST_F(FrameTest, OtherStatesAdvanceTheClockByTheDueTicks) {
   }
 }
 
+TEST_F(FrameTest, HarnessFramesCarryExactlyTheAskedTicks) {
+  SetGameState(kStatePlay);
+  for (int ticks : {0, 1, 2, 7, 60, 61, 0, 3}) {
+    for (int frame = 0; frame < 4; ++frame) {
+      ASSERT_TRUE(game.RunFrame(ticks));
+      EXPECT_EQ(g_StepsThisFrame, ticks) << ticks << " in frame " << frame;
+    }
+  }
+}
+
 TEST_F(FrameTest, ReturningToSinglePlayRestartsTheClockWithOneTick) {
   SetGameState(kStatePlay);
   game.RunFrames(10, 7);
@@ -122,6 +133,13 @@ TEST_F(FrameTest, SystemCommandsOtherThanTheWindowOnesAreSwallowed) {
   game.sys.PostMessage({hwnd, platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0});
   ASSERT_TRUE(game.PumpMessages());
   EXPECT_EQ(game.sys.windows[0].shown, platform::SW_MINIMIZE);
+}
+
+TEST_F(FrameTest, AScheduledCloseEndsTheLoopBeforeItsFrame) {
+  game.PostAt(2, {game.Frame()->m_hWnd, platform::WM_CLOSE, 0, 0});
+  EXPECT_EQ(game.RunFrames(5, 1), 2);
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(g_MouseThread, nullptr);  // the window's destruction shut the frame down
 }
 
 TEST_F(FrameTest, QuitGameClosesTheWindowAndEndsTheLoop) {

@@ -37,6 +37,7 @@ TEST(StartupTest, FailuresShowTheirBoxAndEndBeforeAnyFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    g_GameState = kStateNone;
     harness::GameHarness game;
     c.damage(game);
     EXPECT_FALSE(game.Start());

@@ -1,5 +1,7 @@
 #include "support/game_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +13,8 @@
 namespace harness {
 
 GameHarness::GameHarness(bool writeData) {
+  // Nothing can ever arrive on an empty headless queue: a wait there would hang the test.
+  sys.onStall = [] { ADD_FAILURE() << "the game waited for a message that no script posts"; };
   std::string error;
   if (writeData && !mkdata::WriteAll(dir.path(), &error)) {
     std::fprintf(stderr, "korvanth test: synthetic data: %s\n", error.c_str());
@@ -59,7 +63,14 @@ bool GameHarness::PumpMessages() {
   return true;
 }
 
+void GameHarness::PostAt(int frame, const platform::Message& msg) {
+  scheduled_.emplace_back(frame, msg);
+}
+
 bool GameHarness::RunFrame(int ticks) {
+  for (const auto& [frame, msg] : scheduled_)
+    if (frame == frameNumber_) sys.PostMessage(msg);
+  ++frameNumber_;
   if (!PumpMessages() || !g_theApp.m_pMainWnd || !g_theApp.IsRunning()) return false;
   sys.AdvanceMs(MsForTicks(ticks));
   if (Frame()->Frame()) return true;

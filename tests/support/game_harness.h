@@ -2,6 +2,9 @@
 // directory, the main window, start-up, and frames with an exact number of ticks each.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "app/game_frame.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
@@ -28,9 +31,17 @@ class GameHarness {
   // Closes the main window as the player would and handles the messages until the loop ends.
   void Close();
   CGameFrame* Frame() const;
+  // Queues a window message just before frame number `frame` (counting from 0) runs.
+  void PostAt(int frame, const platform::Message& msg);
+  // Frames run so far.
+  int FrameNumber() const { return frameNumber_; }
 
   platform::HeadlessSystem sys;
   TempDir dir;
+
+ private:
+  std::vector<std::pair<int, platform::Message>> scheduled_;
+  int frameNumber_ = 0;
 };
 
 // Milliseconds to add to the fake clock so that the next clock advance yields exactly `ticks`.
