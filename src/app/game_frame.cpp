@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "platform/system/system.h"
+#include "saves/options.h"
 
 using platform::System;
 
@@ -109,6 +110,11 @@ bool CGameFrame::Initialize() {
   g_TutorialStep = -1;
   SetGameState(kStateLoading);
   return true;
+}
+
+void CGameFrame::SwitchToPlaySize() {
+  const COptions& options = g_Options[g_LocalPlayer];
+  SetDisplayMode(options.m_screenWidth, options.m_screenHeight);
 }
 
 bool CGameFrame::Frame() {

@@ -3,36 +3,10 @@
 // arrives defines its functions in its own folder and removes them here.
 #include "app/game_app.h"
 #include "app/game_frame.h"
+#include "display/sprite_sets.h"
 
-void FlipToGDI() {}
-
-bool CGameFrame::CreateGameFonts() {
-  return true;
-}
-void CGameFrame::InitAudio() {}
-void CGameFrame::SwitchToPlaySize() {}
-void CGameFrame::UpdateMusic() {}
 void CGameFrame::RequestKeyClears() {}
 
-bool CGameFrame::InitDirectDraw() {
-  return true;
-}
-bool CGameFrame::SetDisplayMode(int, int) {
-  return true;
-}
-bool CGameFrame::RestoreSurfaces() {
-  return true;
-}
-void CGameFrame::PresentFrame() {}
-bool CGameFrame::LoadFontSprites() {
-  return true;
-}
-bool CGameFrame::LoadGameSprites() {
-  return true;
-}
-bool CGameFrame::InitDirectInput() {
-  return true;
-}
 void CGameFrame::OnChar(uint32_t, uint32_t, uint32_t) {}
 
 bool CGameFrame::GameTick() {
@@ -104,3 +78,8 @@ bool CGameFrame::LoadGame(int) {
 }
 void CGameFrame::Serialize(CArchive&) {}
 void CGameFrame::SerializeInfo(CArchive&) {}
+
+// The building graphics come with the level loading.
+bool LoadBuildingSprites(int) {
+  return true;
+}

@@ -3,13 +3,23 @@
 
 #include "app/error_box.h"
 #include "app/game_app.h"
+#include "app/globals.h"
 #include "app/numeric.h"
 #include "app/random.h"
+#include "battlefield/map/map_grids.h"
+#include "battlefield/registry/registry.h"
 #include "datafiles/file_helpers.h"
 #include "datafiles/mega_file.h"
+#include "display/blitters.h"
+#include "display/display.h"
+#include "display/fonts.h"
+#include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
+#include "display/sprites.h"
 #include "net/net_thread.h"
 #include "platform/system/system.h"
+#include "saves/options.h"
+#include "sound/audio.h"
 
 namespace {
 
@@ -45,15 +55,28 @@ bool InitGameSystems() {
   if (!LoadRandomTables()) return false;
   BuildSpeedStepTable();
   BuildSquaresTable();
+  InitKeyCharTable();
+  g_LevelNumber = g_TerrainSet = -1;
+  BuildCircleTables();
+  ClearRegistry();
+  g_Options[g_LocalPlayer].Load();
   return true;
 }
 
 void ReleaseAll() {
+  g_Audio.CloseSoundGate();
+  ReleaseSpritePackageBuffers();
   ReleaseMegaFileBuffers();
   std::free(g_SharedRandomTable);
   std::free(g_LocalRandomTable);
   g_SharedRandomTable = g_LocalRandomTable = nullptr;
   g_SharedRandomCount = g_LocalRandomCount = 0;
+  FreeMasks();
+  DeleteGameFonts();
+  ReleaseDisplaySurfaces();
+  g_Audio.Shutdown();
+  ReleaseDirectDraw();
+  ReleaseInputDevices();
   g_MegaFile.Close();
   platform::System().CoUninitialize();
 }

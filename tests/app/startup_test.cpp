@@ -73,7 +73,7 @@ TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
   };
   EXPECT_EQ(g_theApp.Run(), 0);
   EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
-  EXPECT_EQ(g_GameState, kStateLoading);
+  EXPECT_EQ(g_GameState, kStateCopyright);  // the loading screen ran and moved on
   EXPECT_EQ(g_MouseThread, nullptr);
   EXPECT_TRUE(game.sys.boxes.empty());
 }

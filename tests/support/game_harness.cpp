@@ -70,6 +70,7 @@ void GameHarness::PostAt(int frame, const platform::Message& msg) {
 bool GameHarness::RunFrame(int ticks) {
   for (const auto& [frame, msg] : scheduled_)
     if (frame == frameNumber_) sys.PostMessage(msg);
+  if (g_theApp.m_pMainWnd) input.RunScript(frameNumber_, g_theApp.m_pMainWnd->m_hWnd);
   ++frameNumber_;
   if (!PumpMessages() || !g_theApp.m_pMainWnd || !g_theApp.IsRunning()) return false;
   sys.AdvanceMs(MsForTicks(ticks));

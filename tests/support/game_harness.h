@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/game_frame.h"
+#include "platform/audio/audio_headless.h"
+#include "platform/draw/draw_headless.h"
+#include "platform/input/input_headless.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +40,10 @@ class GameHarness {
   int FrameNumber() const { return frameNumber_; }
 
   platform::HeadlessSystem sys;
+  platform::HeadlessDraw draw;
+  // Scripted keys, mouse, focus and characters, delivered before each frame's messages.
+  platform::HeadlessInput input;
+  platform::HeadlessSoundDevice sound;
   TempDir dir;
 
  private:

@@ -2,7 +2,13 @@
 
 #include <system_error>
 
+#include "mkdata/font_sprites.h"
 #include "mkdata/generic_file.h"
+#include "mkdata/level_map.h"
+#include "mkdata/picture_writer.h"
+#include "mkdata/sprite_sets_writer.h"
+#include "mkdata/video_writer.h"
+#include "mkdata/wav_file.h"
 
 namespace mkdata {
 
@@ -24,8 +30,10 @@ bool WritePackageNoteStage(DataFolder& folder, std::string*) {
 
 const std::vector<Stage>& Stages() {
   static const std::vector<Stage> stages = {
-      {"generic", WriteGenericStage},
-      {"package note", WritePackageNoteStage},
+      {"generic", WriteGenericStage},        {"package note", WritePackageNoteStage},
+      {"level maps", WriteLevelMapsStage},   {"cursor and fonts", WriteFontSpritesStage},
+      {"sounds", WriteSoundsStage},          {"pictures", WritePicturesStage},
+      {"sprite sets", WriteSpriteSetsStage}, {"videos", WriteVideosStage},
   };
   return stages;
 }

@@ -1,5 +1,10 @@
 #include "display/input/mouse_thread.h"
 
+#include "app/globals.h"
+#include "display/input/direct_input.h"
+#include "ingame/control.h"
+#include "saves/options.h"
+
 platform::CriticalSection g_InputLock;
 platform::Event* g_MouseEvent = nullptr;
 platform::Event* g_HwCursorEvent = nullptr;
@@ -29,6 +34,10 @@ void StopMouseThread() {
     delete g_MouseThread;
     g_MouseThread = nullptr;
   }
+  // The mouse no longer signals an event that is about to go.
+  g_InputLock.Enter();
+  if (g_MouseDevice) g_MouseDevice->SetEventNotification(nullptr);
+  g_InputLock.Leave();
   delete g_MouseEvent;
   delete g_HwCursorEvent;
   delete g_DisplayReadyEvent;
@@ -46,16 +55,22 @@ void MouseThreadProc() {
       return;
     }
     // The gate may have closed between the wait and the lock: the screen is then off limits.
-    if (g_DisplayReadyEvent->IsSet()) {
-      // Reading the mouse and drawing the thread's cursor come with the input devices.
+    if (g_DisplayReady && HasMouseDevice() && ReadMouseState(0) &&
+        g_Options[g_LocalPlayer].m_cursorThread) {
+      CControl& control = g_Controls[g_LocalPlayer];
+      control.RestorePrimaryBackground();
+      control.SavePrimaryBackground(g_MouseCursorDX, g_MouseCursorDY);
+      control.DrawCursorOnPrimary(g_MouseCursorDX, g_MouseCursorDY);
     }
     g_InputLock.Leave();
   }
 }
 
 void EnableMouseThread() {
+  g_InputLock.Enter();
   if (g_DisplayReadyEvent) g_DisplayReadyEvent->Set();
   g_DisplayReady = 1;
+  g_InputLock.Leave();
 }
 
 void DisableMouseThread() {
@@ -65,5 +80,6 @@ void DisableMouseThread() {
   if (g_DisplayReadyEvent) g_DisplayReadyEvent->Reset();
   g_DisplayReady = 0;
   g_InputLock.Leave();
-  // Removing a software cursor left on the primary comes with the cursor.
+  // A software cursor that an earlier present left on the screen is taken off it.
+  g_Controls[g_LocalPlayer].RestoreCursorToPrimary();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/system/result.h"
@@ -189,9 +190,11 @@ class DrawDevice {
 
  protected:
   // Every call passes here first; a result other than DD_OK ends the call with that result.
-  virtual HRESULT Check(const char* call, const Surface* surface);
-  // The primary's pixels changed (a flip or a blit, fill or unlock on the primary).
-  virtual void Present(const Surface& primary, bool flipped);
+  // `label` names the surface a CreateSurface call is about to make.
+  virtual HRESULT Check(const char* call, const Surface* surface, const char* label = nullptr);
+  // The primary's pixels changed: a flip, or a blit, fill or unlock on the primary; `major`
+  // for a flip, a fill and a write over the whole primary, else a small copy (a cursor).
+  virtual void Present(const Surface& primary, bool flipped, bool major);
   // The vertical-blank wait of the display.
   virtual void WaitVerticalBlank() {}
   // A new display mode was set.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/input/input_sdl.h"
 #include "platform/system/dialog.h"
 #include "platform/system/paths.h"
 
@@ -247,6 +248,8 @@ void SdlSystem::PostChar(unsigned char c) {
 
 void SdlSystem::Translate(const SDL_Event& event) {
   if (main_ == 0) return;
+  // Keys, mouse and focus also go to the input service.
+  SdlInputHandleEvent(event, main_);
   switch (event.type) {
     case SDL_QUIT:
       queue_.Post(Message{main_, WM_CLOSE, 0, 0});

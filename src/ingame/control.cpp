@@ -1,0 +1,132 @@
+#include "ingame/control.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/game_app.h"
+#include "app/globals.h"
+#include "display/input/direct_input.h"
+#include "display/display.h"
+#include "display/display_links.h"
+#include "display/input/input_package.h"
+#include "display/input/mouse_thread.h"
+#include "platform/input/dik.h"
+
+KORVANTH_IMPLEMENT_SERIAL(CControl, 1)
+
+CControl g_Controls[3];
+
+namespace {
+
+struct HotSpot {
+  int x, y;
+};
+constexpr HotSpot kCursorHotSpots[] = {
+    {-12, -8}, {-12, -8}, {0, 0},  {0, 0},  {0, 0},   {0, 0},  {0, 0},
+    {0, 0},    {0, 0},    {-1, 0}, {0, 0},  {-8, -6}, {8, -6}, {8, 7},
+    {-10, 7},  {0, 8},    {-11, 0}, {9, 0}, {1, -8},
+};
+
+CControl& Local() {
+  return g_Controls[g_LocalPlayer];
+}
+
+}  // namespace
+
+CControl::CControl() {
+  // The present step of the display draws the local player's cursor through these links.
+  g_DisplayLinks.saveCursorBackground = [] { Local().SaveCursorBackground(); };
+  g_DisplayLinks.drawCursor = [] { Local().DrawCursor(); };
+  g_DisplayLinks.clearPrimaryCursorRect = [] { Local().ClearPrimaryCursorRect(); };
+  g_DisplayLinks.restoreCursorToPrimary = [] { Local().RestoreCursorToPrimary(); };
+  g_DisplayLinks.savePrimaryBackground = [] {
+    Local().SavePrimaryBackground(g_MouseCursorDX, g_MouseCursorDY);
+  };
+  g_DisplayLinks.drawCursorOnPrimary = [] {
+    Local().DrawCursorOnPrimary(g_MouseCursorDX, g_MouseCursorDY);
+  };
+  g_DisplayLinks.restoreCursorBackground = [] { Local().RestoreCursorBackground(); };
+  Reset();
+}
+
+void CControl::Reset() {
+  m_LeftDown = m_LeftWasDown = m_LeftPressed = m_LeftReleased = 0;
+  m_RightDown = m_RightWasDown = m_RightPressed = m_RightReleased = 0;
+  std::memset(m_Keys, 0, sizeof m_Keys);
+  SetCursorType(0);
+  m_CursorAnimCountdown = 2;
+  m_CursorFrame = 0;
+  std::fill(std::begin(m_BackRect), std::end(m_BackRect), 0);
+  std::fill(std::begin(m_PrimaryRect), std::end(m_PrimaryRect), 0);
+  m_KeyClearRequest = 0;
+}
+
+void CControl::SetCursorType(int type) {
+  m_CursorType = type;
+  if (type >= 0 && type < static_cast<int>(std::size(kCursorHotSpots))) {
+    m_CursorOffsetX = kCursorHotSpots[type].x;
+    m_CursorOffsetY = kCursorHotSpots[type].y;
+  } else {
+    m_CursorOffsetX = m_CursorOffsetY = 0;
+  }
+}
+
+void CControl::RequestKeyClear() {
+  m_KeyClearRequest = 1;
+  std::memset(m_Keys, 0, sizeof m_Keys);
+}
+
+void CControl::AgeKeys() {
+  for (uint8_t& k : m_Keys)
+    if (k == kKeyReleased) k = kKeyUp;
+  for (uint8_t& k : m_Keys)
+    if (k == kKeyPressed) k = kKeyHeld;
+}
+
+void CControl::ApplyKeyRecords(CInputPackage* package) {
+  int code = 0, kind = 0;
+  while (package->ReadKey(&code, &kind)) m_Keys[code & 0xFF] = static_cast<uint8_t>(kind);
+}
+
+void CControl::UpdateButtons(uint8_t left, uint8_t right) {
+  m_LeftWasDown = m_LeftDown;
+  m_LeftDown = left;
+  m_LeftPressed = m_LeftDown && !m_LeftWasDown;
+  m_LeftReleased = !m_LeftDown && m_LeftWasDown;
+  m_RightWasDown = m_RightDown;
+  m_RightDown = right;
+  m_RightPressed = m_RightDown && !m_RightWasDown;
+  m_RightReleased = !m_RightDown && m_RightWasDown;
+}
+
+void CControl::MoveCursor(int dx, int dy) {
+  m_CursorX = std::clamp(m_CursorX + dx, 1, std::max(1, g_ScreenWidth - 2));
+  m_CursorY = std::clamp(m_CursorY + dy, 1, std::max(1, g_ScreenHeight - 2));
+}
+
+void CControl::ReadInput(CInputPackage* package) {
+  AgeKeys();
+  package->m_ReadPos = CInputPackage::kHeaderBits;
+  ApplyKeyRecords(package);
+  int dx = 0, dy = 0;
+  uint8_t left = 0, right = 0;
+  package->ReadMouse(&dx, &dy, &left, &right);
+  UpdateButtons(left, right);
+  MoveCursor(dx, dy);
+  if (m_Keys[platform::DIK_F12] != kKeyUp) QuitGame();
+}
+
+bool CControl::Update() {
+  AgeKeys();
+  CInputPackage* package = &g_InputPackages[m_Player];
+  ApplyKeyRecords(package);
+  int dx = 0, dy = 0;
+  uint8_t left = 0, right = 0;
+  package->ReadMouse(&dx, &dy, &left, &right);
+  if (m_KeyClearRequest) {
+    m_KeyClearRequest = 0;
+    std::memset(m_Keys, 0, sizeof m_Keys);
+  }
+  HandleKeys();
+  return HandleMouse(dx, dy, left, right);
+}
