@@ -52,10 +52,17 @@ void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
   // Only the main thread renders; the mouse thread's cursor shows with the next present.
   if (std::this_thread::get_id() != mainThread_) return;
   // Small writes onto the primary (cursor copies) are shown with the next whole-frame present,
-  // so that a frame is not presented twice.
-  if (!major) return;
-  const bool vsync = flipped || vblankRequested_;
-  vblankRequested_ = false;
+  // so that a frame is not presented twice. Screens that draw straight onto the primary
+  // without frames (the loading bar) are shown at most every 16 ms.
+  const uint32_t now = SDL_GetTicks();
+  if (major) {
+    lastMajorMs_ = now;
+  } else if (now - lastMajorMs_ < 100 || now - lastShowMs_ < 16) {
+    return;
+  }
+  const bool vsync = major && (flipped || vblankRequested_);
+  if (major) vblankRequested_ = false;
+  lastShowMs_ = now;
   Show(primary, vsync);
 }
 

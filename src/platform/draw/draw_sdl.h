@@ -44,6 +44,8 @@ class SdlDraw : public DrawDevice {
   int textureWidth_ = 0, textureHeight_ = 0;
   uint32_t textureGreen_ = 0;
   bool vblankRequested_ = false;
+  uint32_t lastMajorMs_ = 0;  // last whole-frame present
+  uint32_t lastShowMs_ = 0;
   bool rendererFailed_ = false;
   std::thread::id mainThread_;
 };
