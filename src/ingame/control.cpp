@@ -5,9 +5,9 @@
 
 #include "app/game_app.h"
 #include "app/globals.h"
-#include "display/input/direct_input.h"
 #include "display/display.h"
 #include "display/display_links.h"
+#include "display/input/direct_input.h"
 #include "display/input/input_package.h"
 #include "display/input/mouse_thread.h"
 #include "platform/input/dik.h"
@@ -22,9 +22,8 @@ struct HotSpot {
   int x, y;
 };
 constexpr HotSpot kCursorHotSpots[] = {
-    {-12, -8}, {-12, -8}, {0, 0},  {0, 0},  {0, 0},   {0, 0},  {0, 0},
-    {0, 0},    {0, 0},    {-1, 0}, {0, 0},  {-8, -6}, {8, -6}, {8, 7},
-    {-10, 7},  {0, 8},    {-11, 0}, {9, 0}, {1, -8},
+    {-12, -8}, {-12, -8}, {0, 0},  {0, 0}, {0, 0},   {0, 0}, {0, 0},   {0, 0}, {0, 0},  {-1, 0},
+    {0, 0},    {-8, -6},  {8, -6}, {8, 7}, {-10, 7}, {0, 8}, {-11, 0}, {9, 0}, {1, -8},
 };
 
 CControl& Local() {

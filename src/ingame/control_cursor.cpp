@@ -19,8 +19,7 @@ constexpr int kMaxBusyAttempts = 64;
 
 // The cursor square for a position; false (and `r` all 0) when it is off the screen. The
 // square is clipped to the screen.
-bool CursorSquare(int px, int py, int offsetX, int offsetY, const SpriteFrame* frame,
-                  RECT* r) {
+bool CursorSquare(int px, int py, int offsetX, int offsetY, const SpriteFrame* frame, RECT* r) {
   const int left = px - offsetX - FrameHotX(frame);
   const int top = py - offsetY - FrameHotY(frame);
   const int right = left + kCursorSquare;
@@ -55,8 +54,7 @@ bool ClampedRect(const int32_t* src, RECT* r) {
 HRESULT CopyWhileBusy(platform::Surface* target, int x, int y, platform::Surface* source,
                       const RECT& rect) {
   HRESULT hr = platform::DDERR_SURFACEBUSY;
-  for (int attempt = 0; attempt < kMaxBusyAttempts && hr == platform::DDERR_SURFACEBUSY;
-       ++attempt)
+  for (int attempt = 0; attempt < kMaxBusyAttempts && hr == platform::DDERR_SURFACEBUSY; ++attempt)
     hr = target->BltFast(x, y, source, &rect, platform::DDBLTFAST_WAIT);
   return hr;
 }
@@ -64,8 +62,8 @@ HRESULT CopyWhileBusy(platform::Surface* target, int x, int y, platform::Surface
 // Draws the frame with its top-left at the square's corner, kept inside the saved square
 // (so a frame larger than 32 x 32 never reaches pixels the restore would not repair) and
 // inside the view.
-void DrawInSquare(const SpriteFrame* frame, int px, int py, int offsetX, int offsetY,
-                  int pitch, uint16_t* pixels) {
+void DrawInSquare(const SpriteFrame* frame, int px, int py, int offsetX, int offsetY, int pitch,
+                  uint16_t* pixels) {
   const int left = px - offsetX - FrameHotX(frame);
   const int top = py - offsetY - FrameHotY(frame);
   RECT clip;

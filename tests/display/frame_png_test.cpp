@@ -13,7 +13,7 @@
 #include "display_fixture.h"
 #include "mkdata/font_sprites.h"
 #include "mkdata/sprite_writer.h"
-#include "png_file.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -76,11 +76,11 @@ TEST_F(DisplayTest, AFrameOfSyntheticSpritesIsWrittenAsPng) {
   const auto& shown = game.draw.presents.back();
   ASSERT_EQ(shown.width, 640);
   const std::string path = std::string(KORVANTH_TEST_OUTPUT_DIR) + "/display_frame.png";
-  ASSERT_TRUE(displaytest::WritePng(path, shown.pixels.data(), shown.width, shown.height,
-                                    shown.width, g_PixelFormat == kPixelFormat565));
+  ASSERT_TRUE(harness::WritePng(path, shown.pixels.data(), shown.width, shown.height, shown.width,
+                                g_PixelFormat == kPixelFormat565));
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
-  ASSERT_TRUE(displaytest::ReadPng(path, &w, &h, &rgb));
+  ASSERT_TRUE(harness::ReadPng(path, &w, &h, &rgb));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   // The centre of the first ball (blue) is blue in the picture.

@@ -232,8 +232,8 @@ HRESULT InputDevice::GetDeviceState(uint32_t size, void* data) {
   return DI_OK;
 }
 
-HRESULT InputDevice::GetDeviceData(uint32_t objectSize, DIDEVICEOBJECTDATA* data,
-                                   uint32_t* count, uint32_t flags) {
+HRESULT InputDevice::GetDeviceData(uint32_t objectSize, DIDEVICEOBJECTDATA* data, uint32_t* count,
+                                   uint32_t flags) {
   if (!system_) return DIERR_NOTINITIALIZED;
   std::lock_guard<std::recursive_mutex> guard(system_->mutex_);
   HRESULT hr = Enter("GetDeviceData");

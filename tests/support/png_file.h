@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace displaytest {
+namespace harness {
 
 // 16-bit pixels (RGB565 or RGB555) to an 8-bit RGB PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, const uint16_t* pixels, int width, int height, int pitch,
@@ -13,4 +13,4 @@ bool WritePng(const std::string& path, const uint16_t* pixels, int width, int he
 // The PNG's RGB bytes, row after row; false when it cannot be read.
 bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8_t>* rgb);
 
-}  // namespace displaytest
+}  // namespace harness

@@ -1,11 +1,11 @@
-#include "png_file.h"
+#include "support/png_file.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace displaytest {
+namespace harness {
 
 namespace {
 struct FileCloser {
@@ -61,4 +61,4 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8
   return true;
 }
 
-}  // namespace displaytest
+}  // namespace harness
