@@ -1,15 +1,48 @@
-// The game's global objects and numbers, constructed before start-up in this order and
-// destroyed at exit in the reverse order, after the main loop has released every resource.
+// The game's global objects, constructed before start-up in this order and destroyed at exit in
+// the reverse order, after the main loop has released every resource. Keeping them in one file
+// fixes that order.
 #include "app/globals.h"
 
 #include "app/game_app.h"
 #include "app/game_clock.h"
 #include "app/game_state.h"
+#include "datafiles/huffcomp.h"
+#include "datafiles/mega_file.h"
+#include "display/input/input_package.h"
+#include "display/save_under.h"
+#include "display/sprites.h"
+#include "display/video_clip.h"
+#include "ingame/control.h"
+#include "saves/options.h"
+#include "saves/passed_levels.h"
+#include "sound/audio.h"
+#include "sound/music_player.h"
 
 // Services and single objects.
 CGameApp g_theApp;
+CAudio g_Audio;
+CVideoClip g_VideoClip;
+CMegaFile g_MegaFile;
+CHuffcomp g_Huffcomp;
+CPassedLevels g_PassedLevels;
+CInputPackage g_LocalInputPackage;
+CInputPackage g_MenuInputPackage;
+CString g_MediaRoot;
 CGameTime g_GameTime;
 CGameTime g_PrevGameTime;
+
+// Per-player objects: 0 blue, 1 green, 2 neutral.
+CControl g_Controls[3];
+COptions g_Options[3];
+CInputPackage g_InputPackages[3];
+
+// Growable lists.
+CArray<RECT> g_SavedRects;
+CPtrArray g_Po1Data;
+CPtrArray g_Po2Data;
+CDWordArray g_Po1Counts;
+CPtrArray g_SpritePackageBuffers;
+CPtrArray g_SpriteFileBuffers;
 
 // Game state.
 int g_GameState = kStateNone;

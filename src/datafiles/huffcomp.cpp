@@ -6,8 +6,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(CHuffcomp, 1)
 
-CHuffcomp g_Huffcomp;
-
 namespace {
 
 constexpr unsigned kBinaryRead = CFile::modeRead | CFile::typeBinary;

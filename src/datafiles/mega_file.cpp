@@ -10,11 +10,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(CMegaFile, 1)
 
-CMegaFile g_MegaFile;
-CPtrArray g_Po1Data;
-CDWordArray g_Po1Counts;
-CPtrArray g_Po2Data;
-
 namespace {
 
 constexpr unsigned kBinaryRead = CFile::modeRead | CFile::typeBinary;

@@ -2,8 +2,6 @@
 
 #include "display/display_links.h"
 
-CArray<RECT> g_SavedRects;
-
 namespace {
 
 bool SaveClipped(RECT r, int rightLimit) {

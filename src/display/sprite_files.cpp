@@ -9,7 +9,6 @@
 #include "display/sprites.h"
 #include "platform/system/system.h"
 
-CPtrArray g_SpritePackageBuffers;
 uint16_t g_Darken4Table[65536];
 uint16_t g_Darken6Table[65536];
 uint16_t g_Darken12Table[65536];
@@ -213,8 +212,10 @@ void AdvanceLoadingBar(CString path, int size) {
 }
 
 void ReleaseSpritePackageBuffers() {
-  for (int i = 0; i < g_SpritePackageBuffers.GetSize(); ++i) std::free(g_SpritePackageBuffers[i]);
-  g_SpritePackageBuffers.RemoveAll();
+  for (CPtrArray* buffers : {&g_SpritePackageBuffers, &g_SpriteFileBuffers}) {
+    for (void* buffer : *buffers) std::free(buffer);
+    buffers->RemoveAll();
+  }
 }
 
 bool CGameFrame::LoadFontSprites() {

@@ -14,6 +14,8 @@ constexpr int kFontCount = 13;
 constexpr int kGlyphsPerFont = 100;
 
 extern CPtrArray g_SpritePackageBuffers;
+// Buffers of sprite files read from loose files, freed at shutdown like the package ones.
+extern CPtrArray g_SpriteFileBuffers;
 extern uint16_t g_Darken4Table[65536];
 extern uint16_t g_Darken6Table[65536];
 extern uint16_t g_Darken12Table[65536];

@@ -10,8 +10,6 @@
 #include "platform/system/system.h"
 #include "sound/music_player.h"
 
-CVideoClip g_VideoClip;
-
 CVideoClip::~CVideoClip() {
   Close();
 }

@@ -14,8 +14,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(CControl, 1)
 
-CControl g_Controls[3];
-
 namespace {
 
 struct HotSpot {

@@ -10,8 +10,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(COptions, 1)
 
-COptions g_Options[3];
-
 namespace {
 
 constexpr int kMaxCloudLevel = 4;

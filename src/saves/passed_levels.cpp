@@ -11,8 +11,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(CPassedLevels, 1)
 
-CPassedLevels g_PassedLevels;
-
 namespace {
 
 // A win opens the first level of this list that is still locked.

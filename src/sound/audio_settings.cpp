@@ -4,8 +4,6 @@
 
 KORVANTH_IMPLEMENT_SERIAL(CAudio, 1)
 
-CAudio g_Audio;
-
 namespace {
 
 int ClampVolume(int volume) {

@@ -2,8 +2,6 @@
 
 #include "platform/media/stream_player.h"
 
-CString g_MediaRoot;
-
 CMusicPlayer::CMusicPlayer() = default;
 
 CMusicPlayer::~CMusicPlayer() {

@@ -22,6 +22,7 @@
 #include "display/sprite_sets.h"
 #include "display/sprites.h"
 #include "mkdata/bytes.h"
+#include "mkdata/level_map.h"
 #include "mkdata/sprite_writer.h"
 #include "support/game_harness.h"
 #include "support/png_file.h"
@@ -84,9 +85,11 @@ class GroundDrawTest : public WorldTest {
   }
   // The level's occlusion shapes through the loose-file loader, as level loading reads them.
   void LoadTileShapes(const std::vector<mkdata::SpriteFrameDesc>& shapes) {
+    LoadTileShapes(mkdata::SpriteFileBytes(shapes));
+  }
+  void LoadTileShapes(const mkdata::Bytes& file) {
     std::string error;
-    ASSERT_TRUE(
-        mkdata::WriteBinaryFile("data/levels/t.til", mkdata::SpriteFileBytes(shapes), &error));
+    ASSERT_TRUE(mkdata::WriteBinaryFile("data/levels/t.til", file, &error));
     ASSERT_TRUE(
         LoadSpriteFile("levels\\t.til", g_TileSprites, kMaxTileSprites, &g_TileSpriteBuffer));
   }
@@ -126,16 +129,20 @@ ObjectId Building(int side, int kindBits, int slot) {
 // The picture for a person: a field with rocks, five buildings of both sides and some units
 // walking behind rocks and buildings.
 
+int RockShape(int tx, int ty) {
+  return (tx * 5 + ty * 3) % 7 == 0 ? 1 + (tx + ty) % 3 : 0;
+}
+
 uint16_t Field(int x, int y) {
   const int tx = x / 32, ty = y / 32;
   const int shade = ((tx * 7 + ty * 13) % 5) * 6 + ((tx + ty) % 2) * 8;
   int r = 70 + shade / 2 + (x * 3 + y) % 7, g = 104 + shade + (x + 2 * y) % 9, b = 46;
   // A sandy road across the field.
   if (std::abs(y - 300 - (x - 400) / 4) < 22) r = 150, g = 132, b = 90;
-  // Rocks in the tiles whose ground index is 1.
-  if ((tx * 5 + ty * 3) % 11 == 0) {
-    const int dx = x % 32 - 16, dy = y % 32 - 18;
-    if (dx * dx + dy * dy < 12 * 12) r = g = b = 120 - dy * 3;
+  // Rocks where the synthetic levels' ground shapes 1..3 are.
+  if (const int shape = RockShape(tx, ty)) {
+    const int dx = x % 32 - 20, dy = y % 32 - 20, radius = 4 + 3 * shape;
+    if (dx * dx + dy * dy < radius * radius) r = g = b = 120 - dy * 3;
   }
   return PackColour(r, g, b);
 }
@@ -154,13 +161,8 @@ TEST_F(GroundDrawTest, TheGroundOfTheViewWithMapObjectsIsWrittenAsPng) {
   MakeMap(40, 30, Field);
   for (int x = 0; x < 40; ++x)
     for (int y = 0; y < 30; ++y)
-      g_Map.m_GroundIndex[MapCell(x, y)] = (x * 5 + y * 3) % 11 == 0 ? 1 : 0;
-  // Shape 0 covers nothing; shape 1 is the rock.
-  LoadTileShapes({mkdata::FrameFromPicture(32, 32, 0, 0, false, [](int, int) { return -1; }),
-                  mkdata::FrameFromPicture(32, 32, 0, 0, false, [](int x, int y) {
-                    const int dx = x - 16, dy = y - 18;
-                    return dx * dx + dy * dy < 12 * 12 ? 0 : -1;
-                  })});
+      g_Map.m_GroundIndex[MapCell(x, y)] = static_cast<uint16_t>(RockShape(x, y));
+  LoadTileShapes(mkdata::GroundShapesBytes());
   baseShadows_[0] = Keep(mkdata::FrameFromPicture(90, 30, 8, -50, true, [](int x, int y) {
     const int dx = x - 45, dy = y - 15;
     return dx * dx * 9 + dy * dy * 81 < 45 * 45 * 9 ? static_cast<int>(PackColour(90, 90, 90)) : -1;

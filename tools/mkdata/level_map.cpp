@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "mkdata/sprite_writer.h"
+
 namespace mkdata {
 
 MapFile PlainMap(int width, int height) {
@@ -47,10 +49,25 @@ Bytes TileIndexBytes(int width, int height, const std::vector<int16_t>& indexRow
   return w.Take();
 }
 
+Bytes GroundShapesBytes() {
+  // Shape 0 covers nothing; shapes 1..3 are round rocks of growing size in the tile's lower
+  // right, so that a unit passing there is partly hidden.
+  std::vector<SpriteFrameDesc> shapes;
+  for (int i = 0; i < 4; ++i) {
+    const int radius = i == 0 ? 0 : 4 + 3 * i;
+    shapes.push_back(FrameFromPicture(32, 32, 0, 0, false, [&](int x, int y) {
+      const int dx = x - 20, dy = y - 20;
+      return dx * dx + dy * dy < radius * radius ? 0 : kTransparent;
+    }));
+  }
+  return SpriteFileBytes(shapes);
+}
+
 bool WriteLevelMapsStage(DataFolder& folder, std::string* error) {
   // A 64 x 48 field, free ground everywhere, player 0's view at the top-left; ground shapes
-  // 0..3 in a pattern, which the level's ".til" provides.
+  // 0..3 in a pattern, from the level's ".til".
   constexpr int kWidth = 64, kHeight = 48;
+  const Bytes shapes = GroundShapesBytes();
   for (int level = 0; level <= 30; ++level) {
     MapFile map = PlainMap(kWidth, kHeight);
     std::vector<int16_t> index;
@@ -65,6 +82,7 @@ bool WriteLevelMapsStage(DataFolder& folder, std::string* error) {
     if (!folder.WriteFile(std::string(base) + ".tmi", TileIndexBytes(kWidth, kHeight, index),
                           error))
       return false;
+    if (!folder.WriteFile(std::string(base) + ".til", shapes, error)) return false;
   }
   return true;
 }

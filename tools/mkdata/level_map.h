@@ -1,6 +1,7 @@
 // Level map files: the ".map" block (tag "VER7", tiles row by row with x fastest, the scroll
 // block and the map objects) and the ".tmi" ground index grid, plus the stage that writes a
-// small map and ground index for every level number the game opens.
+// small map, ground index and ground occlusion shapes (".til") for every level number the game
+// opens.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,9 @@ Bytes MapFileBytes(const MapFile& map);
 // A ".tmi" file: int16 width, int16 height, then height rows of width int16 values.
 Bytes TileIndexBytes(int width, int height, const std::vector<int16_t>& indexRowMajor);
 
-// "data\levels\m00.map" .. "m30.map" with their ".tmi" files.
+// The ".til" sprite file of the synthetic levels: four shape frames of 32 x 32, hot spot 0.
+Bytes GroundShapesBytes();
+// "data\levels\m00.map" .. "m30.map" with their ".tmi" and ".til" files.
 bool WriteLevelMapsStage(DataFolder& folder, std::string* error);
 
 }  // namespace mkdata

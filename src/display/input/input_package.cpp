@@ -4,10 +4,6 @@
 
 #include "app/error_box.h"
 
-CInputPackage g_InputPackages[3];
-CInputPackage g_LocalInputPackage;
-CInputPackage g_MenuInputPackage;
-
 void CInputPackage::SetBit(int index, int value) {
   const uint8_t mask = static_cast<uint8_t>(1u << (index % 8));
   if (value)
