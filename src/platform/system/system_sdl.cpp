@@ -156,6 +156,10 @@ SDL_Window* SdlSystem::MainSdlWindow() const {
 }
 
 WindowHandle SdlSystem::CreateMainWindow(const WindowDesc& desc) {
+  // The launcher's click device is done with once the game window comes (the click has had
+  // its pause): the game's own sound service then gets the audio hardware to itself.
+  audio_.reset();
+  audioTried_ = false;
   if (!videoOk_) return 0;
   // A window starts hidden, as a desktop window without the visible style does, until
   // ShowWindow.
