@@ -52,6 +52,17 @@ TEST(StartupTest, FailuresShowTheirBoxAndEndBeforeAnyFrame) {
   }
 }
 
+TEST(StartupTest, WithoutSoundTheBoxShowsAndTheGameRunsSilently) {
+  harness::GameHarness game;
+  game.sound.noOutput = true;
+  ASSERT_TRUE(game.Start());
+  ASSERT_EQ(game.sys.boxes.size(), 1u);
+  EXPECT_EQ(game.sys.boxes[0].text.rfind("DirectSound: ", 0), 0u) << game.sys.boxes[0].text;
+  EXPECT_NE(game.sys.boxes[0].text.find("DSERR_NODRIVER"), std::string::npos);
+  EXPECT_EQ(g_GameState, kStateLoading);
+  EXPECT_EQ(game.RunFrames(3, 1), 3);
+}
+
 TEST(StartupTest, LauncherExitEndsWithoutAWindowOrBox) {
   harness::GameHarness game;
   game.sys.onDialog = [](platform::IDialog&) { return platform::IDCANCEL; };
