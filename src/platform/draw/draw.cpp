@@ -74,15 +74,21 @@ HRESULT Surface::Unlock() {
   return DD_OK;
 }
 
-HRESULT Surface::BltFast(int x, int y, Surface* source, const RECT* sourceRect, uint32_t) {
-  std::lock_guard<std::recursive_mutex> guard(device_->mutex_);
-  HRESULT hr = Enter("BltFast", true);
+HRESULT Surface::EnterCopy(const char* call, const Surface* source) {
+  HRESULT hr = Enter(call, true);
   if (hr != DD_OK) return hr;
   if (!source) return DDERR_INVALIDPARAMS;
   if (source != this) {
     if (source->lost_) return DDERR_SURFACELOST;
     if (source->locks_ > 0) return DDERR_SURFACEBUSY;
   }
+  return DD_OK;
+}
+
+HRESULT Surface::BltFast(int x, int y, Surface* source, const RECT* sourceRect, uint32_t) {
+  std::lock_guard<std::recursive_mutex> guard(device_->mutex_);
+  HRESULT hr = EnterCopy("BltFast", source);
+  if (hr != DD_OK) return hr;
   RECT src = sourceRect ? *sourceRect : Whole(*source);
   if (!source->Inside(src)) return DDERR_INVALIDRECT;
   const int w = src.right - src.left, h = src.bottom - src.top;
@@ -102,13 +108,8 @@ HRESULT Surface::BltFast(int x, int y, Surface* source, const RECT* sourceRect, 
 
 HRESULT Surface::Blt(const RECT* destRect, Surface* source, const RECT* sourceRect, uint32_t) {
   std::lock_guard<std::recursive_mutex> guard(device_->mutex_);
-  HRESULT hr = Enter("Blt", true);
+  HRESULT hr = EnterCopy("Blt", source);
   if (hr != DD_OK) return hr;
-  if (!source) return DDERR_INVALIDPARAMS;
-  if (source != this) {
-    if (source->lost_) return DDERR_SURFACELOST;
-    if (source->locks_ > 0) return DDERR_SURFACEBUSY;
-  }
   RECT src = sourceRect ? *sourceRect : Whole(*source);
   RECT dst = destRect ? *destRect : Whole(*this);
   if (!source->Inside(src) || !Inside(dst)) return DDERR_INVALIDRECT;

@@ -138,6 +138,8 @@ class Surface {
   }
   // The common entry of every call: the device's check, then the lost and lock state.
   HRESULT Enter(const char* call, bool needsUnlocked);
+  // Enter for a copy from source: the source must exist, be present and not be locked.
+  HRESULT EnterCopy(const char* call, const Surface* source);
 
   DrawDevice* device_;
   int width_, height_, pitch_;
