@@ -5,6 +5,7 @@
 #include "app/game_clock.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "ingame/control.h"
 #include "platform/system/system.h"
 #include "saves/options.h"
 
@@ -110,6 +111,11 @@ bool CGameFrame::Initialize() {
   g_TutorialStep = -1;
   SetGameState(kStateLoading);
   return true;
+}
+
+void CGameFrame::RequestKeyClears() {
+  // Keys released while the game was away would stay held: players 0 .. g_NetGame forget them.
+  for (int player = 0; player <= g_NetGame; ++player) g_Controls[player].RequestKeyClear();
 }
 
 void CGameFrame::SwitchToPlaySize() {

@@ -111,8 +111,7 @@ class CGameFrame : public CWnd, public CObject {
   void PostNcDestroy() override;
 
  private:
-  // Steps of start-up and of the frame whose services come with other subsystems; each does
-  // nothing until its subsystem exists.
+  // Steps of start-up and of the frame that call into other subsystems.
   bool CreateGameFonts();
   void InitAudio();
   void SwitchToPlaySize();
