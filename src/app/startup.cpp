@@ -16,6 +16,7 @@
 #include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
 #include "display/sprites.h"
+#include "ingame/control.h"
 #include "net/net_thread.h"
 #include "platform/system/system.h"
 #include "saves/options.h"
@@ -48,16 +49,21 @@ bool LoadRandomTables() {
 }  // namespace
 
 bool InitGameSystems() {
+  g_PixelFormat = 0;
+  g_LevelNumber = g_TerrainSet = -1;
+  g_LoadedBytes = 0;
   StartMouseThread();
   DisableMouseThread();
   StartNetThread();
   g_MegaFile.Open("data\\sprites.inf");
   if (!LoadRandomTables()) return false;
+  BuildCircleTables();
   BuildSpeedStepTable();
   BuildSquaresTable();
   InitKeyCharTable();
-  g_LevelNumber = g_TerrainSet = -1;
-  BuildCircleTables();
+  for (int player = 0; player < 3; ++player) g_Controls[player].m_Player = player;
+  g_SpritePackageBuffers.RemoveAll();
+  g_SpriteFileBuffers.RemoveAll();
   ClearRegistry();
   g_Options[g_LocalPlayer].Load();
   return true;
