@@ -209,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Direct Input (keyboard) SetCooperativeLevel failed"},
                       InitFailure{"SetProperty", "keyboard", 0, "Error: Set Buffer size"},
                       InitFailure{"Acquire", "keyboard", 0,
-                                  "Direct Input unable to acquire direct keys..."}));
+                                  "Direct Input unable to acquire direct keys..."}),
+    [](const ::testing::TestParamInfo<InitFailure>& info) {
+      return std::string(info.param.call) + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
