@@ -119,6 +119,7 @@ bool CMegaFile::Open(CString basePath) {
 }
 
 uint8_t* CMegaFile::ReadEntry(CString name, uint32_t* size) {
+  if (m_readObserver) m_readObserver(name);
   name.MakeLower();
   const int index = FindEntry(name);
   if (index >= m_count) {

@@ -38,6 +38,10 @@ class CMegaFile : public CObject {
   int GetEntryCount() const { return m_count; }
   const CString& GetEntryName(int index) const { return m_names[index]; }
 
+  // When set, called with every name ReadEntry is asked for, as asked, before the lookup; the
+  // tests record the order of the reads with it.
+  void (*m_readObserver)(const CString& name) = nullptr;
+
  private:
   CStringArray m_names;
   CDWordArray m_offsets;

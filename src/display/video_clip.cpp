@@ -35,6 +35,8 @@ bool CVideoClip::Open(CString name, int x, int y) {
     stream_.reset();
     return false;
   }
+  // The clip's sound runs from here at full volume; silent without a sound device.
+  stream_->StartSound(0);
   return true;
 }
 
@@ -70,6 +72,7 @@ bool CVideoClip::Update(uint8_t present) {
 }
 
 void CVideoClip::Close() {
+  if (stream_) stream_->StopSound();
   stream_.reset();
   started_ = false;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/game_state.h"
 #include "app/launcher_dlg.h"
@@ -30,6 +32,149 @@ void WriteData(Change&& change) {
 mkdata::Bytes Frames(int count) {
   std::vector<mkdata::SpriteFrameDesc> frames(count, mkdata::SolidFrame(4, 4, 2, 2, 0x001F));
   return mkdata::SpriteFileBytes(frames);
+}
+
+// The entry names the loading state must ask the package for, in order, up to the building
+// sets (which follow them).
+std::vector<std::string> ExpectedRequests(bool highDetail) {
+  const char* const turrets[] = {
+      "Units\\1AA", "Units\\1A",     "Units\\1C",     "Units\\1F",     "Units\\1S",
+      "Units\\2AA", "Units\\2A",     "Units\\2C",     "Units\\2F",     "Units\\2S",
+      "Units\\3AA", "Units\\3A",     "Units\\3C",     "Units\\3F",     "Units\\3S",
+      "Units\\1I",  "Units\\tur_01", "Units\\tur_02", "Units\\tur_03", "Units\\tur_05",
+      "Units\\5W1", "Units\\5W2",    "Units\\5W3",    "Units\\5W4",    "Units\\5W5"};
+  const char* const chassis[] = {"Units\\chA",  "Units\\chB", "Units\\chC",
+                                 "Units\\chI1", "Units\\chW", "Units\\chN"};
+  const char* const fire[] = {"Units\\1A",     "Units\\1C",     "Units\\2A",
+                              "Units\\2C",     "Units\\3A",     "Units\\3C",
+                              "Units\\tur_01", "Units\\tur_02", "Units\\5W4"};
+  const char* const singles[] = {
+      "extras\\pasy_light",
+      "extras\\pasy_medium",
+      "extras\\pasy_heavy",
+      "extras\\radar",
+      "extras\\cross_as",
+      "extras\\cross_rp",
+      "extras\\click",
+      "extras\\money",
+      "__extras\\gula2",
+      "extras\\missile",
+      "extras\\missileSmoke",
+      "extras\\MissileFlare",
+      "extras\\blast_verysmall",
+      "extras\\blast_small",
+      "extras\\blast_medium",
+      "extras\\blast_big",
+      "extras\\blast2_defrag",
+      "extras\\blast2_artligh",
+      "extras\\blast2_artheav",
+      "extras\\wreck_bu1",
+      "extras\\wreck_bu2",
+      "extras\\sizer",
+      "extras\\fire_sm1",
+      "extras\\fire_sm2",
+      "__extras\\pustkrat",
+      "extras\\heavylaser",
+      "extras\\walker_blast",
+      "extras\\specialfall_light",
+      "extras\\specialfall_medium",
+      "extras\\specialfall_heavy",
+      "__extras\\plasma",
+      "extras\\bodky_r",
+      "extras\\bodky_b",
+      "extras\\bodky_y",
+      "extras\\bodky_g",
+      "extras\\pause",
+      "extras\\satelite_protection",
+      "__extras\\dim1",
+      "__extras\\dim2",
+      "__extras\\dim3",
+      "__extras\\dim4",
+      "extras\\ikony",
+      "extras\\ikonyaura",
+      "extras\\ikonyrpoints",
+      "__extras\\panel2nu",
+      "extras\\flare",
+      "extras\\flamerburst_sma",
+      "extras\\flamerburst_big",
+      "extras\\satlaser",
+      "extras\\newvrak",
+      "extras\\tutorialgfx",
+      "__extras\\dym03",
+      "__extras\\compplay",
+      "extras\\elektron",
+      "extras\\kruh",
+      "extras\\rallypoint",
+      "extras\\walker_teleport",
+      "extras\\chinese_actionsit",
+      "extras\\bigexplo\\clouds",
+      "extras\\bigexplo\\e_unit2",
+      "extras\\bigexplo\\e_turret",
+      highDetail ? "extras\\bigexplo\\e_air2" : "extras\\bigexplo\\e_air2_low",
+      highDetail ? "extras\\bigexplo\\e_bubg" : "extras\\bigexplo\\e_bubg_low",
+      "specials\\bomber_l",
+      "specials\\bomber_r",
+      "specials\\bomba_l",
+      "specials\\bomba_r",
+      "specials\\bomba_ex",
+      "specials\\meteor_medium",
+      "specials\\meteor_medium_aura",
+      "specials\\meteor_medium_smoke",
+      "specials\\meteor_small",
+      "specials\\meteor_small_aura",
+      "specials\\meteor_small_smoke",
+      "specials\\carryAll",
+      "specials\\carryAll_down",
+      "specials\\carryAll_rear",
+      "specials\\tripler",
+      "specials\\fighter",
+      "specials\\fighter_smoke",
+      "specials\\fighter_bomb",
+      "specials\\fighter_ex",
+      "specials\\tripler_ph",
+      "extras\\infobox",
+      "menu\\ingame",
+      "units\\turrets_shadow",
+      "extras\\shortcuts"};
+  std::vector<std::string> names;
+  for (std::string t : turrets) {
+    for (const char* suffix : {"_blue.ps6", "_gren.ps6", ".po1", ".po2"})
+      names.push_back(t + suffix);
+  }
+  for (std::string c : chassis) {
+    names.push_back(c + "_blue.ps6");
+    names.push_back(c + "_gren.ps6");
+    // The data folder gives every chassis but the last its smoke and shadow sets.
+    if (c == "Units\\chN") continue;
+    for (const char* suffix : {"_bluesmoke.ps6", "_grensmoke.ps6", "_blue.sha", "_bluesmoke.sha"})
+      names.push_back(c + suffix);
+  }
+  // The boom list: the first fifteen turrets, then the first two walkers.
+  for (int i = 0; i < 17; ++i) {
+    const std::string b = i < 15 ? turrets[i] : turrets[20 + i - 15];
+    names.push_back(b + "_blueboom.ps6");
+    names.push_back(b + "_grenboom.ps6");
+  }
+  for (std::string f : fire) names.push_back(f + "_fire.ps6");
+  for (std::string s : singles) names.push_back(s + ".ps6");
+  return names;
+}
+
+std::vector<std::string> g_Requests;
+
+void RecordRequest(const CString& name) {
+  g_Requests.emplace_back(name.c_str());
+}
+
+// Runs the loading state with the package's reads recorded and compares them with the list.
+void ExpectRequestsInOrder(harness::GameHarness& game, bool highDetail) {
+  g_Requests.clear();
+  g_MegaFile.m_readObserver = RecordRequest;
+  ASSERT_TRUE(game.RunFrame());
+  g_MegaFile.m_readObserver = nullptr;
+  const std::vector<std::string> expected = ExpectedRequests(highDetail);
+  ASSERT_GE(g_Requests.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(g_Requests[i], expected[i]) << i;
 }
 
 class LoadingTest : public ::testing::Test {
@@ -66,6 +211,13 @@ TEST_F(LoadingTest, LoadsEverySetAndEndsInTheLogoState) {
   EXPECT_EQ(primary->Pixels()[470 * primary->PitchPixels() + 1], 0xFFFF);
 }
 
+TEST_F(LoadingTest, AsksThePackageForTheEntriesInOrder) {
+  WriteData([](mkdata::PackageWriter&) {});
+  ASSERT_TRUE(game.Start());
+  ExpectRequestsInOrder(game, true);
+  EXPECT_EQ(g_GameState, kStateCopyright);
+}
+
 TEST_F(LoadingTest, HighDetailOffReadsTheLowSets) {
   WriteData([](mkdata::PackageWriter& p) {
     p.Add("extras\\bigexplo\\e_air2.ps6", Frames(101));
@@ -73,7 +225,7 @@ TEST_F(LoadingTest, HighDetailOffReadsTheLowSets) {
   });
   g_HighDetail = 0;
   ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.RunFrame());
+  ExpectRequestsInOrder(game, false);
   EXPECT_EQ(g_GameState, kStateCopyright);
 }
 

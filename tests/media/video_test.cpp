@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "display/display_fixture.h"
 #include "display/video_clip.h"
 #include "mkdata/video_writer.h"
+#include "platform/audio/audio_headless.h"
 #include "platform/media/video_ffmpeg.h"
 #include "sound/music_player.h"
 
@@ -19,6 +22,13 @@ class VideoTest : public DisplayTest {
     ASSERT_TRUE(Init());
     std::string why;
     ASSERT_TRUE(mkdata::WriteVideoClip("media/clips/intro.sgv", 32, 24, 6, 10, &why)) << why;
+    ASSERT_TRUE(mkdata::WriteVideoClip("media/clips/tone.sgv", 32, 24, 6, 10, &why, 440)) << why;
+  }
+  // The loudest sample of the next `frames` frames of the sound device's output.
+  int Peak(uint32_t frames) {
+    int peak = 0;
+    for (int16_t v : game.sound.Render(frames)) peak = std::max(peak, std::abs(int{v}));
+    return peak;
   }
   void TearDown() override {
     g_VideoClip.Close();
@@ -76,6 +86,33 @@ TEST_F(VideoTest, FramesOutsideTheBackBufferAndBadClipsFail) {
   EXPECT_FALSE(g_VideoClip.Update(1));
   EXPECT_TRUE(g_VideoClip.Open("data\\missing.sgv", 0, 0));
   EXPECT_FALSE(g_VideoClip.Update(1));
+}
+
+TEST_F(VideoTest, TheClipsSoundPlaysFromOpenUntilClose) {
+  ASSERT_TRUE(g_VideoClip.Open("media\\clips\\tone.sgv", 0, 0));
+  ASSERT_TRUE(g_VideoClip.Update(1));
+  ASSERT_TRUE(g_VideoClip.Update(1));
+  // A tenth of a second of the tone at full volume; the track lasts 0.6 seconds.
+  const int peak = Peak(2205);
+  EXPECT_GT(peak, mkdata::kClipToneAmplitude * 9 / 10);
+  EXPECT_LT(peak, mkdata::kClipToneAmplitude * 11 / 10);
+  g_VideoClip.Close();
+  EXPECT_EQ(Peak(2205), 0);
+
+  // A clip without a sound track plays all its frames in silence.
+  ASSERT_TRUE(g_VideoClip.Open("media\\clips\\intro.sgv", 0, 0));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(g_VideoClip.Update(1)) << i;
+  EXPECT_EQ(Peak(2205), 0);
+  EXPECT_FALSE(g_VideoClip.Update(1));
+  g_VideoClip.Close();
+
+  // Without a sound device the clip with sound plays silent.
+  platform::SetSoundDevice(nullptr);
+  ASSERT_TRUE(g_VideoClip.Open("media\\clips\\tone.sgv", 0, 0));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(g_VideoClip.Update(1)) << i;
+  g_VideoClip.Close();
+  platform::SetSoundDevice(&game.sound);
+  EXPECT_EQ(Peak(2205), 0);
 }
 
 }  // namespace

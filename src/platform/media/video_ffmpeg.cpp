@@ -1,11 +1,20 @@
 #include "platform/media/video_ffmpeg.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/audio/audio.h"
 
 namespace platform {
 namespace {
@@ -25,12 +34,164 @@ struct PacketDeleter {
 struct ScaleDeleter {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
+struct ResampleDeleter {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
 }
+
+// The sound track of a clip: its own demuxer over the same file, so that the sound is read
+// ahead on a thread of its own while the frames are decoded only when the game asks for them.
+// Samples are resampled to 16 bits at the mixer's output rate, mono or stereo, and queued on a
+// stream voice; about a second stays queued.
+class ClipSound {
+ public:
+  ClipSound() = default;
+  ClipSound(const ClipSound&) = delete;
+  ClipSound& operator=(const ClipSound&) = delete;
+  ~ClipSound() { Stop(); }
+
+  // False when the track cannot be decoded: the clip then plays silent.
+  bool Start(const std::string& path, SoundDevice* device, int32_t volume) {
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
+    format_.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return false;
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_) return false;
+    if (avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar) < 0 ||
+        avcodec_open2(codec_.get(), codec, nullptr) < 0)
+      return false;
+    // The file's rate and channel count size every buffer below.
+    inRate_ = codec_->sample_rate;
+    const int channels = codec_->ch_layout.nb_channels;
+    if (inRate_ <= 0 || inRate_ > 768000 || channels <= 0 || channels > 16) return false;
+    inFormat_ = codec_->sample_fmt;
+    outRate_ = static_cast<int>(device->GetMixer().OutputRate());
+    AVChannelLayout in{};
+    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&in, channels);
+    else if (av_channel_layout_copy(&in, &codec_->ch_layout) < 0)
+      return false;
+    // A mono track stays mono (the mixer plays it on both sides at its full level); more
+    // channels are mixed down to stereo.
+    outChannels_ = channels == 1 ? 1 : 2;
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    if (outChannels_ == 1) out = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* swr = nullptr;
+    const int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, outRate_, &in, inFormat_,
+                                       inRate_, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    resample_.reset(swr);
+    if (rc < 0 || !swr || swr_init(swr) < 0) return false;
+    frame_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!frame_ || !packet_) return false;
+
+    voice_ = std::make_shared<StreamVoice>(outChannels_, static_cast<uint32_t>(outRate_),
+                                           static_cast<uint32_t>(std::max(outRate_, 4096)));
+    voice_->SetVolume(volume);
+    voice_->SetRunning(true);
+    device_ = device;
+    device_->GetMixer().AttachStream(voice_);
+    thread_ = std::thread([this] { DecodeLoop(); });
+    return true;
+  }
+
+  void Stop() {
+    if (!voice_) return;
+    quit_ = true;
+    voice_->Wake();
+    if (thread_.joinable()) thread_.join();
+    // The device may already be gone when the clip closes at exit.
+    if (device_ && InstalledSoundDevice() == device_)
+      device_->GetMixer().DetachStream(voice_.get());
+    device_ = nullptr;
+    voice_.reset();
+  }
+
+ private:
+  void DecodeLoop() {
+    while (!quit_) {
+      if (!Decode()) break;
+      const bool same = frame_->format == inFormat_ && frame_->sample_rate == inRate_ &&
+                        frame_->ch_layout.nb_channels == codec_->ch_layout.nb_channels;
+      const bool fed = same && Convert(frame_->extended_data, frame_->nb_samples);
+      av_frame_unref(frame_.get());
+      // A frame in another format than the track announced ends the sound there.
+      if (!fed) break;
+    }
+    if (!quit_) Convert(nullptr, 0);  // what the resampler still holds
+    voice_->EndOfData();
+  }
+
+  // Resamples `count` input samples (none: the resampler's rest) and queues them.
+  bool Convert(uint8_t** input, int count) {
+    const int room = swr_get_out_samples(resample_.get(), count);
+    if (room < 0) return false;
+    if (room == 0) return true;
+    samples_.resize(static_cast<size_t>(room) * outChannels_);
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(samples_.data())};
+    const int got =
+        swr_convert(resample_.get(), out, room, const_cast<const uint8_t**>(input), count);
+    if (got < 0) return false;
+    return Feed(samples_.data(), static_cast<uint32_t>(got));
+  }
+
+  // Queues the frames, waiting for room; false when the clip closed meanwhile.
+  bool Feed(const int16_t* samples, uint32_t frames) {
+    while (frames > 0) {
+      if (quit_) return false;
+      const uint32_t taken = voice_->Write(samples, frames);
+      samples += static_cast<size_t>(taken) * outChannels_;
+      frames -= taken;
+      if (frames > 0) voice_->WaitForSpace(std::min<uint32_t>(frames, 2048));
+    }
+    return !quit_;
+  }
+
+  // The next decoded frame of the track into frame_; false at its end.
+  bool Decode() {
+    for (;;) {
+      const int rc = avcodec_receive_frame(codec_.get(), frame_.get());
+      if (rc == 0) return true;
+      if (rc != AVERROR(EAGAIN) || drained_) return false;
+      for (;;) {
+        if (av_read_frame(format_.get(), packet_.get()) < 0) {
+          drained_ = true;
+          avcodec_send_packet(codec_.get(), nullptr);
+          break;
+        }
+        const bool ours = packet_->stream_index == stream_;
+        if (ours) avcodec_send_packet(codec_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (ours) break;
+      }
+    }
+  }
+
+  std::unique_ptr<AVFormatContext, FormatDeleter> format_;
+  std::unique_ptr<AVCodecContext, CodecDeleter> codec_;
+  std::unique_ptr<AVFrame, FrameDeleter> frame_;
+  std::unique_ptr<AVPacket, PacketDeleter> packet_;
+  std::unique_ptr<SwrContext, ResampleDeleter> resample_;
+  std::vector<int16_t> samples_;
+  int stream_ = -1;
+  int inRate_ = 0, outRate_ = 0, outChannels_ = 2;
+  AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
+  bool drained_ = false;
+  std::shared_ptr<StreamVoice> voice_;
+  SoundDevice* device_ = nullptr;
+  std::atomic<bool> quit_{false};
+  std::thread thread_;
+};
 
 class FfmpegStream : public VideoStream {
  public:
@@ -57,8 +218,22 @@ class FfmpegStream : public VideoStream {
     packet_.reset(av_packet_alloc());
     if (!frame_ || !packet_) return Fail(error, "out of memory");
     timeBase_ = raw->streams[stream_]->time_base;
+    hasSound = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    path_ = path;
     return true;
   }
+
+  ~FfmpegStream() override { StopSound(); }
+
+  void StartSound(int32_t volume) override {
+    StopSound();
+    SoundDevice* device = InstalledSoundDevice();
+    if (!hasSound || !device) return;
+    sound_ = std::make_unique<ClipSound>();
+    if (!sound_->Start(path_, device, volume)) sound_.reset();
+  }
+
+  void StopSound() override { sound_.reset(); }
 
   bool NextFrame(uint16_t* pixels, int pitch, bool is565, int64_t* dueMs) override {
     if (!Decode()) return false;
@@ -112,6 +287,8 @@ class FfmpegStream : public VideoStream {
   std::unique_ptr<AVFrame, FrameDeleter> frame_;
   std::unique_ptr<AVPacket, PacketDeleter> packet_;
   std::unique_ptr<SwsContext, ScaleDeleter> scale_;
+  std::unique_ptr<ClipSound> sound_;
+  std::string path_;
   int stream_ = -1;
   AVRational timeBase_{1, 1000};
   int64_t firstPts_ = AV_NOPTS_VALUE, lastPts_ = AV_NOPTS_VALUE;
