@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "app/numeric.h"
 #include "app/random.h"
 #include "battlefield/map/map_grids.h"
+#include "battlefield/map/map_sprites.h"
 #include "battlefield/registry/registry.h"
 #include "datafiles/file_helpers.h"
 #include "datafiles/mega_file.h"
@@ -15,6 +17,7 @@
 #include "display/fonts.h"
 #include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
+#include "display/sprite_sets.h"
 #include "display/sprites.h"
 #include "ingame/control.h"
 #include "net/net_thread.h"
@@ -46,6 +49,27 @@ bool LoadRandomTables() {
   return true;
 }
 
+// The level's ground shapes and the sprite sets of the loading screen start empty: none of their
+// frames may point into a buffer of an earlier run.
+void ClearSpriteTables() {
+  g_TileSpriteBuffer = nullptr;
+  std::memset(g_TileSprites, 0, sizeof g_TileSprites);
+  for (auto* table : {&g_TurretSpritesBlue, &g_TurretSpritesGreen})
+    std::memset(*table, 0, sizeof *table);
+  for (auto* table :
+       {&g_ChassisSpritesBlue, &g_ChassisSpritesGreen, &g_ChassisShadows, &g_ChassisSmokeShadows})
+    std::memset(*table, 0, sizeof *table);
+  for (auto* table : {&g_ChassisSmokeBlue, &g_ChassisSmokeGreen})
+    std::memset(*table, 0, sizeof *table);
+  for (auto* table : {&g_BoomSpritesBlue, &g_BoomSpritesGreen})
+    std::memset(*table, 0, sizeof *table);
+  std::memset(g_MuzzleFlashSprites, 0, sizeof g_MuzzleFlashSprites);
+  for (int i = 0; i < kSingleSpriteSetCount; ++i) {
+    SpriteFrame** frames = SpriteSet(kSingleSpriteSets[i].name);
+    std::fill(frames, frames + kSingleSpriteSets[i].capacity, nullptr);
+  }
+}
+
 }  // namespace
 
 bool InitGameSystems() {
@@ -65,6 +89,7 @@ bool InitGameSystems() {
   g_SpritePackageBuffers.RemoveAll();
   g_SpriteFileBuffers.RemoveAll();
   ClearRegistry();
+  ClearSpriteTables();
   g_Options[g_LocalPlayer].Load();
   return true;
 }
@@ -78,11 +103,13 @@ void ReleaseAll() {
   g_SharedRandomTable = g_LocalRandomTable = nullptr;
   g_SharedRandomCount = g_LocalRandomCount = 0;
   FreeMasks();
+  std::free(g_TileSpriteBuffer);
+  g_TileSpriteBuffer = nullptr;
   DeleteGameFonts();
   ReleaseDisplaySurfaces();
+  ReleaseInputDevices();
   g_Audio.Shutdown();
   ReleaseDirectDraw();
-  ReleaseInputDevices();
   g_MegaFile.Close();
   platform::System().CoUninitialize();
 }

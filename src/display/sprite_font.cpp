@@ -6,14 +6,11 @@
 
 namespace {
 
-// The glyph of a character, null for a character outside the font's codes 32 to 131.
+// The glyph of a character, null for a character outside the font's codes 32 to 131: such a
+// character is one without a glyph.
 const SpriteFrame* Glyph(int font, unsigned char c) {
   if (font < 0 || font >= kFontCount || c < 32 || c > 131) return nullptr;
   return g_FontGlyphs[font * kGlyphsPerFont + c - 32];
-}
-
-bool HasGlyphCode(unsigned char c) {
-  return c >= 32 && c <= 131;
 }
 
 }  // namespace
@@ -30,8 +27,6 @@ void DrawSpriteText(int x, int y, CString text, int letterSpacing, int pitch, ui
       pen += 4;
       continue;
     }
-    // Codes outside the fonts draw nothing and take no room.
-    if (!HasGlyphCode(c)) continue;
     const SpriteFrame* glyph = Glyph(font, c);
     if (c == '|') pen += 2;
     if (glyph) {
@@ -79,7 +74,6 @@ int GetSpriteTextWidth(CString text, int letterSpacing, int font) {
       width += 4;
       continue;
     }
-    if (!HasGlyphCode(c)) continue;
     const SpriteFrame* glyph = Glyph(font, c);
     width += letterSpacing + (glyph ? FrameWidth(glyph) : -1);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "app/game_app.h"
 #include "app/game_state.h"
 #include "app/random.h"
+#include "battlefield/map/map_sprites.h"
 #include "display/input/mouse_thread.h"
+#include "display/sprite_sets.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -87,6 +90,31 @@ TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
   EXPECT_EQ(g_GameState, kStateCopyright);  // the loading screen ran and moved on
   EXPECT_EQ(g_MouseThread, nullptr);
   EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+// Frames left from an earlier run must not survive start-up, and the level's ground shapes are
+// freed with everything else at shutdown.
+TEST(StartupTest, StartEmptiesTheSpriteTablesAndShutdownFreesTheGroundShapes) {
+  harness::GameHarness game;
+  int marker = 0;
+  auto* stale = reinterpret_cast<SpriteFrame*>(&marker);
+  SpriteFrame** const entries[] = {&g_TileSprites[5],
+                                   &g_TurretSpritesGreen[151],
+                                   &g_ChassisSmokeBlue[41],
+                                   &g_ChassisSmokeShadows[7],
+                                   &g_BoomSpritesBlue[80],
+                                   &g_MuzzleFlashSprites[163],
+                                   &SpriteSet("extras\\radar")[39],
+                                   &SpriteSet("extras\\shortcuts")[0]};
+  for (SpriteFrame** entry : entries) *entry = stale;
+  g_TileSpriteBuffer = &marker;  // a pointer of an earlier run is forgotten, never freed
+  ASSERT_TRUE(game.Start());
+  for (SpriteFrame** entry : entries) EXPECT_EQ(*entry, nullptr);
+  EXPECT_EQ(g_TileSpriteBuffer, nullptr);
+
+  g_TileSpriteBuffer = std::malloc(64);
+  game.Close();
+  EXPECT_EQ(g_TileSpriteBuffer, nullptr);
 }
 
 }  // namespace

@@ -123,7 +123,10 @@ TEST_F(PlayMapTest, WithoutTheScrollBlockEverythingStops) {
     EXPECT_EQ(g_Map.m_ShakesLeft[p], 0);
     EXPECT_EQ(g_Map.m_ShakeTimer[p], 0);
   }
-  EXPECT_TRUE(g_Map.m_Objects.empty());
+  // the object records follow without the scroll block too
+  ASSERT_EQ(g_Map.m_Objects.size(), 2u);
+  EXPECT_EQ(g_Map.m_Objects[0]->m_BuildingId, 0x800123);
+  EXPECT_EQ(g_Map.m_Objects[1]->m_Mode, 1);
 }
 
 TEST_F(PlayMapTest, BadMapsAreRefusedAndChangeNothing) {
@@ -204,6 +207,12 @@ TEST_F(PlayMapTest, TileIndexReadsRowsAndRefusesBadFiles) {
     EXPECT_EQ(system_.boxes.size(), 1u) << name;
     EXPECT_EQ(g_Map.m_GroundIndex[MapCell(2, 0)], 20) << name;
   }
+  // a smaller grid overwrites only its own tiles
+  ASSERT_TRUE(Write("one.tmi", mkdata::TileIndexBytes(1, 1, {5})));
+  ASSERT_TRUE(g_Map.LoadTileIndex("one.tmi"));
+  EXPECT_EQ(g_Map.m_GroundIndex[MapCell(0, 0)], 5);
+  EXPECT_EQ(g_Map.m_GroundIndex[MapCell(2, 0)], 20);
+  EXPECT_EQ(g_Map.m_GroundIndex[MapCell(0, 1)], 30);
   ASSERT_TRUE(Write("none.tmi", mkdata::TileIndexBytes(5, 0, {})));
   EXPECT_TRUE(g_Map.LoadTileIndex("none.tmi"));
   system_.boxes.clear();

@@ -37,6 +37,43 @@ TEST(ObjectIdTest, PartsAddUpAndDecode) {
   EXPECT_EQ(BuildingKindBits(kKindAADefence), 6);
 }
 
+TEST(BuildingFootprintTest, EveryKindOccupiesItsRows) {
+  struct Case {
+    int kind, maskIndex, width, height;
+    const char* rows;  // top to bottom, 'o' occupied
+  } cases[] = {
+      {kKindHeadquarters, 0, 4, 4, "---- oooo oooo oooo"},
+      {kKindLightFactory, 1, 3, 3, "--- ooo oo-"},
+      {kKindMediumFactory, 2, 5, 4, "----- ooooo ooooo oooo-"},
+      {kKindHeavyFactory, 3, 5, 4, "----- ooooo ooooo oooo-"},
+      {kKindAirNavigator, 4, 3, 4, "--- ooo ooo ooo"},
+      {kKindGoldMine, 5, 3, 3, "--- ooo ooo"},
+      {kKindResearchLab, 6, 3, 3, "ooo ooo ooo"},
+      {kKindWindTrap, 7, 3, 4, "--- ooo ooo ooo"},
+      {kKindWalkerFactory, 11, 4, 3, "oooo oooo oooo"},
+      {kKindGuardCannon, 8, 1, 1, "o"},
+      {kKindAADefence, 9, 1, 1, "o"},
+      {kKindPlasmaMob, 9, 1, 1, "o"},
+      {kKindLedStorm, 10, 1, 2, "o o"},
+      {kKindDefragmentator, 10, 1, 2, "o o"},
+  };
+  for (const Case& c : cases) {
+    BuildingFootprint f;
+    ASSERT_TRUE(GetBuildingFootprint(c.kind, &f)) << c.kind;
+    EXPECT_EQ(f.maskIndex, c.maskIndex) << c.kind;
+    EXPECT_EQ(f.width, c.width) << c.kind;
+    EXPECT_EQ(f.height, c.height) << c.kind;
+    int cell = 0;
+    for (const char* p = c.rows; *p; ++p) {
+      if (*p == ' ') continue;
+      EXPECT_EQ(f.mask[cell], *p == 'o' ? 1 : 0) << c.kind << " cell " << cell;
+      ++cell;
+    }
+    EXPECT_EQ(cell, c.width * c.height) << c.kind;
+    for (; cell < 25; ++cell) EXPECT_EQ(f.mask[cell], 0) << c.kind << " cell " << cell;
+  }
+}
+
 TEST_F(RegistryTest, SerialsCycleAndStaleIdsStopResolving) {
   std::vector<ObjectId> ids;
   for (int i = 0; i < 62; ++i) {

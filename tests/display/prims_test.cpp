@@ -188,13 +188,25 @@ TEST_F(FontTest, TextAdvancesAndTheColonSwitchesFont0ToWhite) {
       if (At(x, y)) all.insert(At(x, y));
   EXPECT_EQ(all, std::set<uint16_t>{0xF800});
 
-  // A missing glyph takes the spacing minus one; codes outside 32..131 draw nothing.
+  // A missing glyph takes the spacing minus one, and so does a code outside 32..131, which
+  // has no glyph; the pen moves the same way when drawing.
   g_FontGlyphs['B' - 32] = nullptr;
   EXPECT_EQ(GetSpriteTextWidth("AB", 2, 0), w + 2 + 1);
-  EXPECT_EQ(GetSpriteTextWidth("A\xC8\x01", 2, 0), w + 2);
+  EXPECT_EQ(GetSpriteTextWidth("A\xC8\x01", 2, 0), w + 2 + 1 + 1);
   std::fill(px.begin(), px.end(), 0);
   DrawSpriteText(0, 0, "\xC8\xFF\x85", 0, kPitch, px.data(), 0, 255, 255, 255, 0, 0);
   EXPECT_TRUE(Drawn().empty());
+  std::fill(px.begin(), px.end(), 0);
+  DrawSpriteText(0, 10, "A", 0, kPitch, px.data(), 0, 255, 0, 0, 0, 0);
+  const auto plain = Drawn();
+  std::fill(px.begin(), px.end(), 0);
+  DrawSpriteText(0, 10,
+                 "\xC8\x01\x01"
+                 "A",
+                 3, kPitch, px.data(), 0, 255, 0, 0, 0, 0);
+  std::set<std::pair<int, int>> shifted;
+  for (const auto& p : Drawn()) shifted.insert({p.first - 3 * (3 - 1), p.second});
+  EXPECT_EQ(shifted, plain);
 }
 
 TEST_F(FontTest, TheCursorOfFont11SitsHalfAGlyphBackAndAnEmptyTextHasOne) {

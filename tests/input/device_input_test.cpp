@@ -167,6 +167,20 @@ TEST_F(DeviceInputTest, MouseSumsClampAndRightButtonStopsTheThreadCursor) {
   EXPECT_EQ(g_MouseCursorDX, 0);
 }
 
+TEST(InitDirectInputSuccessTest, ResultOneCountsAsSuccess) {
+  // An input call may answer 1 (no effect, e.g. a device that is already acquired): start-up
+  // goes on without a box.
+  const std::pair<const char*, const char*> calls[] = {
+      {"Acquire", "mouse"}, {"Acquire", "keyboard"}, {"SetEventNotification", "mouse"}};
+  for (const auto& [call, device] : calls) {
+    SCOPED_TRACE(call);
+    harness::GameHarness game;
+    game.input.FailCall(call, S_FALSE, 1, device);
+    EXPECT_TRUE(game.Start());
+    EXPECT_TRUE(game.sys.boxes.empty());
+  }
+}
+
 struct InitFailure {
   const char* call;
   const char* device;

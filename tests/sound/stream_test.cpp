@@ -101,11 +101,15 @@ TEST_F(StreamTest, OpenFailsWhenTheFileDoesNotDecode) {
   mkdata::Bytes adpcm = mkdata::WavBytes(1, 16, 22050, mkdata::Bytes(100, 0));
   adpcm[20] = 2;  // not PCM
   WriteFile("adpcm.wav", adpcm);
+  // A rate no sound file has would size the decoder's queue from the header.
+  mkdata::Bytes fast = mkdata::WavBytes(1, 16, 0xFFFFFFFFu, mkdata::Bytes(100, 0));
+  WriteFile("fast.wav", fast);
   StreamPlayer player;
   EXPECT_EQ(player.Open("missing.wav"), MEDIA_E_FILE_NOT_FOUND);
   EXPECT_EQ(player.Open("empty.wav"), VFW_E_UNSUPPORTED_STREAM);
   EXPECT_EQ(player.Open("text.wav"), VFW_E_UNSUPPORTED_STREAM);
   EXPECT_EQ(player.Open("adpcm.wav"), VFW_E_UNSUPPORTED_STREAM);
+  EXPECT_EQ(player.Open("fast.wav"), VFW_E_UNSUPPORTED_STREAM);
   EXPECT_FALSE(player.IsOpen());
   EXPECT_EQ(player.Run(), VFW_E_WRONG_STATE);
 

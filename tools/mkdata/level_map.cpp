@@ -23,11 +23,12 @@ Bytes MapFileBytes(const MapFile& map) {
     w.I32(t.buildingId);
   }
   w.U8(map.scrollBlock ? 1 : 0);
-  if (!map.scrollBlock) return w.Take();
-  w.I32(map.playerCount);
-  for (const MapPlayer& p : map.players) {
-    w.U8(p.scrollActive).I32(p.targetX).I32(p.targetY).I32(p.shakesLeft).I32(p.shakeTimer);
-    w.I32(p.shakeX).I32(p.shakeY);
+  if (map.scrollBlock) {
+    w.I32(map.playerCount);
+    for (const MapPlayer& p : map.players) {
+      w.U8(p.scrollActive).I32(p.targetX).I32(p.targetY).I32(p.shakesLeft).I32(p.shakeTimer);
+      w.I32(p.shakeX).I32(p.shakeY);
+    }
   }
   w.I32(static_cast<int32_t>(map.objects.size()));
   for (const MapObjectRecord& o : map.objects) {

@@ -16,9 +16,9 @@ struct FootprintRow {
 
 constexpr FootprintRow kFootprints[] = {
     {kKindHeadquarters, 0, 4, 4, "----oooooooooooo"},
-    {kKindLightFactory, 1, 3, 3, "---oooo-"},
-    {kKindMediumFactory, 2, 5, 4, "-----ooooooooooooooo-"},
-    {kKindHeavyFactory, 3, 5, 4, "-----ooooooooooooooo-"},
+    {kKindLightFactory, 1, 3, 3, "---ooooo-"},
+    {kKindMediumFactory, 2, 5, 4, "-----oooooooooooooo-"},
+    {kKindHeavyFactory, 3, 5, 4, "-----oooooooooooooo-"},
     {kKindAirNavigator, 4, 3, 4, "---ooooooooo"},
     {kKindGoldMine, 5, 3, 3, "---oooooo"},
     {kKindResearchLab, 6, 3, 3, "ooooooooo"},

@@ -186,14 +186,15 @@ void CPlayMap::Read(CArchive& ar) {
           block->shakeTimer[p] >> block->shakeX[p] >> block->shakeY[p];
       block->scrollActive[p] = active ? 1 : 0;
     }
-    int32_t count = 0;
-    ar >> count;
-    if (count < 0) throw MapFormatException("The map's object count is negative.");
-    for (int32_t i = 0; i < count; ++i) {
-      auto object = std::make_unique<CPlayMapObject>();
-      object->Serialize(ar);
-      block->objects.push_back(std::move(object));
-    }
+  }
+  // The objects follow whether or not the scroll block is there.
+  int32_t count = 0;
+  ar >> count;
+  if (count < 0) throw MapFormatException("The map's object count is negative.");
+  for (int32_t i = 0; i < count; ++i) {
+    auto object = std::make_unique<CPlayMapObject>();
+    object->Serialize(ar);
+    block->objects.push_back(std::move(object));
   }
 
   // The whole block was read: it takes effect now.
@@ -265,7 +266,8 @@ bool CPlayMap::LoadTileIndex(const CString& path) {
     if (height <= 0) return true;
     // The layer holds 128 x 128 tiles.
     if (width < 1 || width > kMapSize || height > kMapSize) return fail();
-    std::vector<uint16_t> index(kMapCells, 0);
+    // Tiles outside the file's rows keep what they hold.
+    std::vector<uint16_t> index(std::begin(m_GroundIndex), std::end(m_GroundIndex));
     std::vector<uint8_t> row(static_cast<size_t>(width) * 2);
     for (int y = 0; y < height; ++y) {
       if (file->Read(row.data(), static_cast<unsigned>(row.size())) != row.size()) return fail();

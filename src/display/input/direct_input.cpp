@@ -90,34 +90,34 @@ bool ReadMouseState(uint8_t mainThread) {
 
 bool CGameFrame::InitDirectInput() {
   HRESULT hr = DirectInputCreate(DIRECTINPUT_VERSION, &g_DirectInput);
-  if (hr != DI_OK) return Fail("DirectInput not available", hr);
+  if (!DiSucceeded(hr)) return Fail("DirectInput not available", hr);
 
   InputDevice* mouse = nullptr;
   hr = g_DirectInput->CreateDevice(GUID_SysMouse, &mouse);
-  if (hr != DI_OK) return Fail("Direct mouse is unavailable", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct mouse is unavailable", hr);
   // The mouse thread reads the device pointer under the lock.
   g_InputLock.Enter();
   g_MouseDevice = mouse;
   g_InputLock.Leave();
   hr = g_MouseDevice->SetDataFormat(c_dfDIMouse);
-  if (hr != DI_OK) return Fail("Direct Input internal error... (problem with mouse)", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input internal error... (problem with mouse)", hr);
   hr = g_MouseDevice->SetCooperativeLevel(m_hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND);
-  if (hr != DI_OK) return Fail("Direct Input (mouse) SetCooperativeLevel failed", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input (mouse) SetCooperativeLevel failed", hr);
   hr = g_MouseDevice->SetEventNotification(g_MouseEvent);
-  if (hr != DI_OK) return Fail("Direct Input (mouse) Set Notification Event Failed", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input (mouse) Set Notification Event Failed", hr);
   hr = g_MouseDevice->Acquire();
-  if (hr != DI_OK) return Fail("Direct Input (mouse) Acquire failed", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input (mouse) Acquire failed", hr);
 
   hr = g_DirectInput->CreateDevice(GUID_SysKeyboard, &g_KeyboardDevice);
-  if (hr != DI_OK) return Fail("Direct Keyboard is unavailable", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Keyboard is unavailable", hr);
   hr = g_KeyboardDevice->SetDataFormat(c_dfDIKeyboard);
-  if (hr != DI_OK) return Fail("Direct Input internal error... (problem with keyboard)", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input internal error... (problem with keyboard)", hr);
   hr = g_KeyboardDevice->SetCooperativeLevel(m_hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
-  if (hr != DI_OK) return Fail("Direct Input (keyboard) SetCooperativeLevel failed", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input (keyboard) SetCooperativeLevel failed", hr);
   hr = g_KeyboardDevice->SetProperty(DIPROP_BUFFERSIZE, DIPH_DEVICE, kKeyboardBufferEvents);
-  if (hr != DI_OK) return Fail("Error: Set Buffer size", hr);
+  if (!DiSucceeded(hr)) return Fail("Error: Set Buffer size", hr);
   hr = g_KeyboardDevice->Acquire();
-  if (hr != DI_OK) return Fail("Direct Input unable to acquire direct keys...", hr);
+  if (!DiSucceeded(hr)) return Fail("Direct Input unable to acquire direct keys...", hr);
   return true;
 }
 

@@ -6,6 +6,9 @@
 namespace platform {
 namespace {
 
+// The highest rate of PCM files in use.
+constexpr uint32_t kMaxRate = 384000;
+
 bool ReadU32(std::FILE* f, uint32_t* v) {
   uint8_t b[4];
   if (std::fread(b, 1, 4, f) != 4) return false;
@@ -51,7 +54,8 @@ bool ReadWavHeader(std::FILE* f, WavInfo* info) {
       if (info->channels < 1 || info->channels > 2) return false;
       if (info->bits != 8 && info->bits != 16) return false;
       if (info->blockAlign != static_cast<uint32_t>(info->channels * info->bits / 8)) return false;
-      if (info->rate == 0) return false;
+      // The decoder's queue holds a second of frames: the rate is bounded before it sizes it.
+      if (info->rate == 0 || info->rate > kMaxRate) return false;
       haveFormat = true;
     } else if (std::memcmp(id, "data", 4) == 0) {
       if (!haveFormat) return false;

@@ -17,7 +17,8 @@ struct WavInfo {
   uint64_t frames = 0;      // whole frames in the data chunk
 };
 
-// False when the file is not a RIFF/WAVE file of PCM with 1-2 channels of 8 or 16 bits.
+// False when the file is not a RIFF/WAVE file of PCM with 1-2 channels of 8 or 16 bits at a
+// rate of 1..384000 frames per second.
 bool ReadWavHeader(std::FILE* file, WavInfo* info);
 
 }  // namespace platform
