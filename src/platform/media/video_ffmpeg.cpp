@@ -44,6 +44,28 @@ std::string AvError(int code) {
   return text;
 }
 
+// The next decoded frame of one stream of the file into frame; false at the stream's end.
+// Packets of other streams are skipped; at the end of the file the decoder is drained.
+bool DecodeNextFrame(AVFormatContext* format, AVCodecContext* codec, AVFrame* frame,
+                     AVPacket* packet, int stream, bool* drained) {
+  for (;;) {
+    const int rc = avcodec_receive_frame(codec, frame);
+    if (rc == 0) return true;
+    if (rc != AVERROR(EAGAIN) || *drained) return false;
+    for (;;) {
+      if (av_read_frame(format, packet) < 0) {
+        *drained = true;
+        avcodec_send_packet(codec, nullptr);
+        break;
+      }
+      const bool ours = packet->stream_index == stream;
+      if (ours) avcodec_send_packet(codec, packet);
+      av_packet_unref(packet);
+      if (ours) break;
+    }
+  }
+}
+
 // The sound track of a clip: its own demuxer over the same file, so that the sound is read
 // ahead on a thread of its own while the frames are decoded only when the game asks for them.
 // Samples are resampled to 16 bits at the mixer's output rate, mono or stereo, and queued on a
@@ -159,22 +181,8 @@ class ClipSound {
 
   // The next decoded frame of the track into frame_; false at its end.
   bool Decode() {
-    for (;;) {
-      const int rc = avcodec_receive_frame(codec_.get(), frame_.get());
-      if (rc == 0) return true;
-      if (rc != AVERROR(EAGAIN) || drained_) return false;
-      for (;;) {
-        if (av_read_frame(format_.get(), packet_.get()) < 0) {
-          drained_ = true;
-          avcodec_send_packet(codec_.get(), nullptr);
-          break;
-        }
-        const bool ours = packet_->stream_index == stream_;
-        if (ours) avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
-        if (ours) break;
-      }
-    }
+    return DecodeNextFrame(format_.get(), codec_.get(), frame_.get(), packet_.get(), stream_,
+                           &drained_);
   }
 
   std::unique_ptr<AVFormatContext, FormatDeleter> format_;
@@ -263,23 +271,8 @@ class FfmpegStream : public VideoStream {
 
   // The next decoded frame into frame_; false at the end.
   bool Decode() {
-    for (;;) {
-      const int rc = avcodec_receive_frame(codec_.get(), frame_.get());
-      if (rc == 0) return true;
-      if (rc != AVERROR(EAGAIN) || drained_) return false;
-      for (;;) {
-        const int read = av_read_frame(format_.get(), packet_.get());
-        if (read < 0) {
-          drained_ = true;
-          avcodec_send_packet(codec_.get(), nullptr);
-          break;
-        }
-        const bool ours = packet_->stream_index == stream_;
-        if (ours) avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
-        if (ours) break;
-      }
-    }
+    return DecodeNextFrame(format_.get(), codec_.get(), frame_.get(), packet_.get(), stream_,
+                           &drained_);
   }
 
   std::unique_ptr<AVFormatContext, FormatDeleter> format_;
