@@ -44,33 +44,66 @@ std::string AvError(int code) {
   return text;
 }
 
-// The next decoded frame of one stream of the file into frame; false at the stream's end.
-// Packets of other streams are skipped; at the end of the file the decoder is drained.
-bool DecodeNextFrame(AVFormatContext* format, AVCodecContext* codec, AVFrame* frame,
-                     AVPacket* packet, int stream, bool* drained) {
-  for (;;) {
-    const int rc = avcodec_receive_frame(codec, frame);
-    if (rc == 0) return true;
-    if (rc != AVERROR(EAGAIN) || *drained) return false;
+// One stream of a media file with its decoder: opening picks the best stream of the kind, and
+// Decode brings its next frame into frame_, skipping packets of other streams and draining the
+// decoder at the end of the file.
+class DecodedTrack {
+ protected:
+  // Empty on success, else why the track cannot be decoded.
+  std::string OpenTrack(const std::string& path, AVMediaType kind) {
+    AVFormatContext* raw = nullptr;
+    int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (rc < 0) return "cannot open " + path + ": " + AvError(rc);
+    format_.reset(raw);
+    if ((rc = avformat_find_stream_info(raw, nullptr)) < 0)
+      return "no stream information: " + AvError(rc);
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(raw, kind, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return kind == AVMEDIA_TYPE_VIDEO ? "no video stream" : "no sound";
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_) return "out of memory";
+    if ((rc = avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar)) < 0 ||
+        (rc = avcodec_open2(codec_.get(), codec, nullptr)) < 0)
+      return "cannot open the decoder: " + AvError(rc);
+    frame_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
+    if (!frame_ || !packet_) return "out of memory";
+    return {};
+  }
+
+  // The next decoded frame into frame_; false at the end of the track.
+  bool Decode() {
     for (;;) {
-      if (av_read_frame(format, packet) < 0) {
-        *drained = true;
-        avcodec_send_packet(codec, nullptr);
-        break;
+      const int rc = avcodec_receive_frame(codec_.get(), frame_.get());
+      if (rc == 0) return true;
+      if (rc != AVERROR(EAGAIN) || drained_) return false;
+      for (;;) {
+        if (av_read_frame(format_.get(), packet_.get()) < 0) {
+          drained_ = true;
+          avcodec_send_packet(codec_.get(), nullptr);
+          break;
+        }
+        const bool ours = packet_->stream_index == stream_;
+        if (ours) avcodec_send_packet(codec_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (ours) break;
       }
-      const bool ours = packet->stream_index == stream;
-      if (ours) avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
-      if (ours) break;
     }
   }
-}
+
+  std::unique_ptr<AVFormatContext, FormatDeleter> format_;
+  std::unique_ptr<AVCodecContext, CodecDeleter> codec_;
+  std::unique_ptr<AVFrame, FrameDeleter> frame_;
+  std::unique_ptr<AVPacket, PacketDeleter> packet_;
+  int stream_ = -1;
+  bool drained_ = false;
+};
 
 // The sound track of a clip: its own demuxer over the same file, so that the sound is read
 // ahead on a thread of its own while the frames are decoded only when the game asks for them.
 // Samples are resampled to 16 bits at the mixer's output rate, mono or stereo, and queued on a
 // stream voice; about a second stays queued.
-class ClipSound {
+class ClipSound : private DecodedTrack {
  public:
   ClipSound() = default;
   ClipSound(const ClipSound&) = delete;
@@ -79,18 +112,7 @@ class ClipSound {
 
   // False when the track cannot be decoded: the clip then plays silent.
   bool Start(const std::string& path, SoundDevice* device, int32_t volume) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return false;
-    format_.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    codec_.reset(avcodec_alloc_context3(codec));
-    if (!codec_) return false;
-    if (avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar) < 0 ||
-        avcodec_open2(codec_.get(), codec, nullptr) < 0)
-      return false;
+    if (!OpenTrack(path, AVMEDIA_TYPE_AUDIO).empty()) return false;
     // The file's rate and channel count size every buffer below.
     inRate_ = codec_->sample_rate;
     const int channels = codec_->ch_layout.nb_channels;
@@ -113,9 +135,6 @@ class ClipSound {
     av_channel_layout_uninit(&in);
     resample_.reset(swr);
     if (rc < 0 || !swr || swr_init(swr) < 0) return false;
-    frame_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
-    if (!frame_ || !packet_) return false;
 
     voice_ = std::make_shared<StreamVoice>(outChannels_, static_cast<uint32_t>(outRate_),
                                            static_cast<uint32_t>(std::max(outRate_, 4096)));
@@ -179,54 +198,27 @@ class ClipSound {
     return !quit_;
   }
 
-  // The next decoded frame of the track into frame_; false at its end.
-  bool Decode() {
-    return DecodeNextFrame(format_.get(), codec_.get(), frame_.get(), packet_.get(), stream_,
-                           &drained_);
-  }
-
-  std::unique_ptr<AVFormatContext, FormatDeleter> format_;
-  std::unique_ptr<AVCodecContext, CodecDeleter> codec_;
-  std::unique_ptr<AVFrame, FrameDeleter> frame_;
-  std::unique_ptr<AVPacket, PacketDeleter> packet_;
   std::unique_ptr<SwrContext, ResampleDeleter> resample_;
   std::vector<int16_t> samples_;
-  int stream_ = -1;
   int inRate_ = 0, outRate_ = 0, outChannels_ = 2;
   AVSampleFormat inFormat_ = AV_SAMPLE_FMT_NONE;
-  bool drained_ = false;
   std::shared_ptr<StreamVoice> voice_;
   SoundDevice* device_ = nullptr;
   std::atomic<bool> quit_{false};
   std::thread thread_;
 };
 
-class FfmpegStream : public VideoStream {
+class FfmpegStream : public VideoStream, private DecodedTrack {
  public:
   bool Open(const std::string& path, std::string* error) {
-    AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (rc < 0) return Fail(error, "cannot open " + path + ": " + AvError(rc));
-    format_.reset(raw);
-    if ((rc = avformat_find_stream_info(raw, nullptr)) < 0)
-      return Fail(error, "no stream information: " + AvError(rc));
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return Fail(error, "no video stream");
-    codec_.reset(avcodec_alloc_context3(codec));
-    if (!codec_) return Fail(error, "out of memory");
-    avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar);
-    if ((rc = avcodec_open2(codec_.get(), codec, nullptr)) < 0)
-      return Fail(error, "cannot open the decoder: " + AvError(rc));
+    if (std::string why = OpenTrack(path, AVMEDIA_TYPE_VIDEO); !why.empty())
+      return Fail(error, why);
     width = codec_->width;
     height = codec_->height;
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
       return Fail(error, "bad video size");
-    frame_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
-    if (!frame_ || !packet_) return Fail(error, "out of memory");
-    timeBase_ = raw->streams[stream_]->time_base;
-    hasSound = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+    timeBase_ = format_->streams[stream_]->time_base;
+    hasSound = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     path_ = path;
     return true;
   }
@@ -269,23 +261,11 @@ class FfmpegStream : public VideoStream {
     return false;
   }
 
-  // The next decoded frame into frame_; false at the end.
-  bool Decode() {
-    return DecodeNextFrame(format_.get(), codec_.get(), frame_.get(), packet_.get(), stream_,
-                           &drained_);
-  }
-
-  std::unique_ptr<AVFormatContext, FormatDeleter> format_;
-  std::unique_ptr<AVCodecContext, CodecDeleter> codec_;
-  std::unique_ptr<AVFrame, FrameDeleter> frame_;
-  std::unique_ptr<AVPacket, PacketDeleter> packet_;
   std::unique_ptr<SwsContext, ScaleDeleter> scale_;
   std::unique_ptr<ClipSound> sound_;
   std::string path_;
-  int stream_ = -1;
   AVRational timeBase_{1, 1000};
   int64_t firstPts_ = AV_NOPTS_VALUE, lastPts_ = AV_NOPTS_VALUE;
-  bool drained_ = false;
 };
 
 }  // namespace
