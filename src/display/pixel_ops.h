@@ -1,62 +1,186 @@
-// Channel arithmetic on packed 16-bit pixels, done on the fields in place. k565: red 5, green
-// 6, blue 5 bits; otherwise 5 bits each (RGB555).
+// Channel arithmetic on packed 16-bit pixels, done on the fields in place, for one pixel (held
+// in a uint32_t) or for eight at once (Pixels8, one pixel per 16-bit lane). k565: red 5,
+// green 6, blue 5 bits; otherwise 5 bits each (RGB555: bit 15 is not read and comes out 0).
+//
+// The fields are worked on without taking them apart: a sum or difference is formed with the
+// top bit of every field held out of the carry chain, the carry (or borrow) out of each field
+// is rebuilt from the top bits, and a field that carried is filled with ones (or zeros). Every
+// step is exact integer arithmetic below 2^17, so the scalar and the lane forms agree.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace pixel {
 
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+typedef int16_t Lanes8 __attribute__((vector_size(16)));
+
 template <bool k565>
 struct Masks {
-  static constexpr uint32_t r = k565 ? 0xF800 : 0x7C00;
-  static constexpr uint32_t g = k565 ? 0x07E0 : 0x03E0;
-  static constexpr uint32_t b = 0x001F;
+  static constexpr uint16_t r = k565 ? 0xF800 : 0x7C00;
+  static constexpr uint16_t g = k565 ? 0x07E0 : 0x03E0;
+  static constexpr uint16_t b = 0x001F;
+  static constexpr uint16_t all = r | g | b;
+  // The highest bit of each field, and the channel bits without them.
+  static constexpr uint16_t top = k565 ? 0x8410 : 0x4210;
+  static constexpr uint16_t low = all & ~top;
+  // Each field shifted right by one or two, its upper bits cleared.
+  static constexpr uint16_t half = k565 ? 0x7BEF : 0x3DEF;
+  static constexpr uint16_t quarter = k565 ? 0x39E7 : 0x1CE7;
 };
+
+// One pixel value in every lane of T.
+template <class T>
+inline T Splat(uint16_t v) {
+  if constexpr (std::is_same_v<T, uint32_t>)
+    return v;
+  else
+    return T{} + v;
+}
+
+namespace detail {
+
+// c holds the top bit of each field that overflowed; the result has those fields all ones.
+template <bool k565, class T>
+inline T FillFields(T c) {
+  // (c << 1) - (the field's lowest bit) is the field's mask; the red field of 565 wraps past
+  // bit 15 in a lane, which the subtraction undoes.
+  T lowest;
+  if constexpr (k565)
+    lowest = ((c & 0x8010) >> 4) | ((c & 0x0400) >> 5);
+  else
+    lowest = c >> 4;
+  return (c << 1) - lowest;
+}
+
+template <bool k565, class T>
+inline T AddSat(T a, T b) {
+  using M = Masks<k565>;
+  if constexpr (!k565) {
+    a &= M::all;
+    b &= M::all;
+  }
+  const T s = (a & M::low) + (b & M::low);
+  const T carry = ((a & b) | ((a | b) & s)) & M::top;
+  return (s ^ ((a ^ b) & M::top)) | FillFields<k565>(carry);
+}
+
+template <bool k565, class T>
+inline T SubFloor(T a, T b) {
+  using M = Masks<k565>;
+  if constexpr (!k565) {
+    a &= M::all;
+    b &= M::all;
+  }
+  // The top bit of each field of d says that its lower bits did not borrow.
+  const T d = (a | M::top) - (b & M::low);
+  const T same = ~(a ^ b);
+  const T borrow = ((~a & b) | (same & ~d)) & M::top;
+  return (d ^ (same & M::top)) & ~FillFields<k565>(borrow);
+}
+
+template <bool k565, class T>
+inline T Average(T a, T b) {
+  using M = Masks<k565>;
+  if constexpr (!k565) {
+    a &= M::all;
+    b &= M::all;
+  }
+  return (a & b) + (((a ^ b) >> 1) & M::half);
+}
+
+}  // namespace detail
 
 // Each channel a + b, held at the channel's maximum.
 template <bool k565>
 inline uint16_t AddSat(uint32_t a, uint32_t b) {
-  using M = Masks<k565>;
-  uint32_t r = (a & M::r) + (b & M::r);
-  uint32_t g = (a & M::g) + (b & M::g);
-  uint32_t bl = (a & M::b) + (b & M::b);
-  if (r > M::r) r = M::r;
-  if (g > M::g) g = M::g;
-  if (bl > M::b) bl = M::b;
-  return static_cast<uint16_t>(r | g | bl);
+  return static_cast<uint16_t>(detail::AddSat<k565>(a & 0xFFFF, b & 0xFFFF));
+}
+template <bool k565>
+inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
+  return detail::AddSat<k565>(a, b);
 }
 
 // Each channel a - b, held at 0.
 template <bool k565>
 inline uint16_t SubFloor(uint32_t a, uint32_t b) {
-  using M = Masks<k565>;
-  const uint32_t ar = a & M::r, ag = a & M::g, ab = a & M::b;
-  const uint32_t br = b & M::r, bg = b & M::g, bb = b & M::b;
-  return static_cast<uint16_t>((ar > br ? ar - br : 0) | (ag > bg ? ag - bg : 0) |
-                               (ab > bb ? ab - bb : 0));
+  return static_cast<uint16_t>(detail::SubFloor<k565>(a & 0xFFFF, b & 0xFFFF));
+}
+template <bool k565>
+inline Pixels8 SubFloor(Pixels8 a, Pixels8 b) {
+  return detail::SubFloor<k565>(a, b);
 }
 
 // Each channel halved or quartered, rounded down.
 template <bool k565>
 inline uint16_t Half(uint32_t v) {
-  using M = Masks<k565>;
-  return static_cast<uint16_t>((((v & M::r) >> 1) & M::r) | (((v & M::g) >> 1) & M::g) |
-                               ((v & M::b) >> 1));
+  return static_cast<uint16_t>((v >> 1) & Masks<k565>::half);
+}
+template <bool k565>
+inline Pixels8 Half(Pixels8 v) {
+  return (v >> 1) & Masks<k565>::half;
 }
 template <bool k565>
 inline uint16_t Quarter(uint32_t v) {
-  using M = Masks<k565>;
-  return static_cast<uint16_t>((((v & M::r) >> 2) & M::r) | (((v & M::g) >> 2) & M::g) |
-                               ((v & M::b) >> 2));
+  return static_cast<uint16_t>((v >> 2) & Masks<k565>::quarter);
+}
+template <bool k565>
+inline Pixels8 Quarter(Pixels8 v) {
+  return (v >> 2) & Masks<k565>::quarter;
 }
 
 // Each channel (a + b) / 2.
 template <bool k565>
 inline uint16_t Average(uint32_t a, uint32_t b) {
-  using M = Masks<k565>;
-  return static_cast<uint16_t>(((((a & M::r) + (b & M::r)) >> 1) & M::r) |
-                               ((((a & M::g) + (b & M::g)) >> 1) & M::g) |
-                               (((a & M::b) + (b & M::b)) >> 1));
+  return static_cast<uint16_t>(detail::Average<k565>(a & 0xFFFF, b & 0xFFFF));
+}
+template <bool k565>
+inline Pixels8 Average(Pixels8 a, Pixels8 b) {
+  return detail::Average<k565>(a, b);
+}
+
+// The colour tables as arithmetic: every channel 6 steps darker (green 12 in 565), 12 steps
+// darker (twice that), and one step brighter (green 2 in 565), held at 0 and the maximum.
+template <bool k565, class T>
+inline T Darken6(T v) {
+  return detail::SubFloor<k565>(v, Splat<T>(k565 ? 0x3186 : 0x18C6));
+}
+template <bool k565, class T>
+inline T Darken12(T v) {
+  return detail::SubFloor<k565>(v, Splat<T>(k565 ? 0x630C : 0x318C));
+}
+template <bool k565, class T>
+inline T Brighten(T v) {
+  return detail::AddSat<k565>(v, Splat<T>(k565 ? 0x0841 : 0x0421));
+}
+
+// The members' operations on a destination pixel d and a source pixel s.
+template <bool k565, class T>
+inline T HalfAdd(T d, T s) {
+  return AddSat<k565>(d, Half<k565>(s));
+}
+template <bool k565, class T>
+inline T SubtractQuarter(T d, T s) {
+  return SubFloor<k565>(d, Quarter<k565>(s));
+}
+template <bool k565, class T>
+inline T SubtractHalf(T d, T s) {
+  return SubFloor<k565>(d, Half<k565>(s));
+}
+// RGB555 darkens the destination first, as its table does.
+template <bool k565, class T>
+inline T Blend50(T d, T s) {
+  if constexpr (k565)
+    return Average<true>(d, s);
+  else
+    return Average<false>(Darken6<false>(d), s);
+}
+
+// Lanes where the condition holds take a, the others b.
+inline Pixels8 Select(Lanes8 condition, Pixels8 a, Pixels8 b) {
+  const Pixels8 keep = reinterpret_cast<Pixels8>(condition);
+  return (a & keep) | (b & ~keep);
 }
 
 }  // namespace pixel
