@@ -2,7 +2,7 @@
 // start-up, shown in a started game.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <vector>
 
 #include "app/game_clock.h"
 #include "app/game_state.h"
@@ -12,14 +12,11 @@
 #include "battlefield/units/unit.h"
 #include "display/display.h"
 #include "ingame/control.h"
-#include "mkdata/wav_file.h"
 #include "platform/input/dik.h"
-#include "platform/system/paths.h"
 #include "saves/options.h"
 #include "sound/audio.h"
-#include "sound/sound_sample.h"
-#include "sound/sound_slots.h"
 #include "support/game_harness.h"
+#include "support/played_sounds.h"
 
 namespace {
 
@@ -69,16 +66,8 @@ TEST(LinksTest, TheScreenShakeFollowsTheOptionsFile) {
   }
 }
 
-// Each selection sound gets a length of its own, so that the playing buffer tells which it is.
 TEST(LinksTest, SelectingAUnitPlaysItsSound) {
   harness::GameHarness game;
-  const int lengths[] = {70, 90};
-  const int slots[] = {kSfxSelectAdvancer, kSfxSelectUnit};
-  for (int i = 0; i < 2; ++i) {
-    const auto path = platform::ResolvePath(std::string("data\\") + kSampleFiles[slots[i]]);
-    std::string error;
-    ASSERT_TRUE(mkdata::WriteBinaryFile(*path, mkdata::ToneWav(500, lengths[i]), &error)) << error;
-  }
   StartAndLoad(game);
   ASSERT_TRUE(g_Audio.IsReady());
   g_Map.m_Width = g_Map.m_Height = 128;
@@ -87,19 +76,17 @@ TEST(LinksTest, SelectingAUnitPlaysItsSound) {
   CUnit* tank = CreateUnit(3, 2, 0, kKindLightPanzer, 0);
   ASSERT_NE(advancer, nullptr);
   ASSERT_NE(tank, nullptr);
-
+  game.sound.duplicated.clear();
   SelectOnlyUnit(advancer->m_Id, 0);
   SelectOnlyUnit(tank->m_Id, 0);
+  EXPECT_EQ(harness::PlayedSlots(game.sound),
+            (std::vector<int>{kSfxSelectAdvancer, kSfxSelectUnit}));
   for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(slots[i]);
-    platform::SoundBuffer* playing = g_Audio.EffectChannel(i);
-    ASSERT_NE(playing, nullptr);
-    EXPECT_EQ(playing->Bytes(), g_Audio.Sample(slots[i])->Buffer()->Bytes());
     uint32_t status = 0;
-    ASSERT_EQ(playing->GetStatus(&status), platform::DS_OK);
+    ASSERT_NE(g_Audio.EffectChannel(i), nullptr);
+    ASSERT_EQ(g_Audio.EffectChannel(i)->GetStatus(&status), platform::DS_OK);
     EXPECT_TRUE(status & platform::DSBSTATUS_PLAYING);
   }
-  EXPECT_NE(g_Audio.EffectChannel(0)->Bytes(), g_Audio.EffectChannel(1)->Bytes());
   ClearRegistry();
 }
 
