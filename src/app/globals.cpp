@@ -12,6 +12,7 @@
 #include "display/save_under.h"
 #include "display/sprites.h"
 #include "display/video_clip.h"
+#include "frontend/statistic.h"
 #include "ingame/control.h"
 #include "saves/options.h"
 #include "saves/passed_levels.h"
@@ -35,6 +36,7 @@ CGameTime g_PrevGameTime;
 CControl g_Controls[3];
 COptions g_Options[3];
 CInputPackage g_InputPackages[3];
+CStatistic g_Statistic[3];
 
 // Growable lists.
 CArray<RECT> g_SavedRects;
