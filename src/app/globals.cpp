@@ -13,6 +13,7 @@
 #include "display/sprites.h"
 #include "display/video_clip.h"
 #include "ingame/control.h"
+#include "net/net_session.h"
 #include "saves/options.h"
 #include "saves/passed_levels.h"
 #include "sound/audio.h"
@@ -43,6 +44,9 @@ CPtrArray g_Po2Data;
 CDWordArray g_Po1Counts;
 CPtrArray g_SpritePackageBuffers;
 CPtrArray g_SpriteFileBuffers;
+CArray<CNetConnection> g_NetConnections;
+CArray<CNetSessionInfo> g_NetSessions;
+CArray<CNetPlayerInfo> g_NetPlayers;
 
 // Game state.
 int g_GameState = kStateNone;
