@@ -49,6 +49,10 @@ CControl::CControl() {
     Local().DrawCursorOnPrimary(g_MouseCursorDX, g_MouseCursorDY);
   };
   g_DisplayLinks.restoreCursorBackground = [] { Local().RestoreCursorBackground(); };
+  // A held F9 lasts one frame only: the present step lets it go.
+  g_DisplayLinks.clearHeldF9 = [] {
+    if (Local().m_Keys[platform::DIK_F9] == kKeyHeld) Local().m_Keys[platform::DIK_F9] = kKeyUp;
+  };
   Reset();
 }
 
