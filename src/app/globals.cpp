@@ -19,6 +19,7 @@
 #include "ingame/messages.h"
 #include "ingame/panel.h"
 #include "ingame/tutorial.h"
+#include "net/net_session.h"
 #include "net/order_records.h"
 #include "saves/options.h"
 #include "saves/passed_levels.h"
@@ -53,6 +54,9 @@ CPtrArray g_Po2Data;
 CDWordArray g_Po1Counts;
 CPtrArray g_SpritePackageBuffers;
 CPtrArray g_SpriteFileBuffers;
+CArray<CNetConnection> g_NetConnections;
+CArray<CNetSessionInfo> g_NetSessions;
+CArray<CNetPlayerInfo> g_NetPlayers;
 CArray<PlacementOrder> g_PlacementOrders;
 CArray<RallyOrder> g_RallyOrders;
 CArray<MoveOrder> g_MoveOrders;
