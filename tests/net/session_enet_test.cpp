@@ -114,11 +114,12 @@ Session* Host(SessionService& service, const char* name) {
   return s;
 }
 
-// Finds the sessions the settings' targets offer; joins the first when asked.
-std::vector<FoundSession> Find(Session* s) {
+// The sessions of the application that the settings' targets offer.
+std::vector<FoundSession> Find(Session* s, const SessionGuid& app = kApp,
+                               uint32_t flags = DPENUMSESSIONS_ALL) {
   std::vector<FoundSession> found;
   SessionDesc query;
-  query.guidApplication = kApp;
+  query.guidApplication = app;
   s->EnumSessions(
       query, 0,
       [&](const SessionDesc* d, uint32_t*, uint32_t flags) {
@@ -131,7 +132,7 @@ std::vector<FoundSession> Find(Session* s) {
         found.push_back(f);
         return true;
       },
-      DPENUMSESSIONS_ALL);
+      flags);
   return found;
 }
 
@@ -274,20 +275,7 @@ TEST(EnetSession, GameLayerHostsAndExchangesMessages) {
 
   EnetSessionService peerService(LoopbackSettings(EnetSessionDiscoveryPort(*g_DirectPlay)));
   Session* peer = NewJoiner(peerService);
-  std::vector<FoundSession> found;
-  SessionDesc query;
-  query.guidApplication = g_NetAppGuid;
-  peer->EnumSessions(
-      query, 0,
-      [&](const SessionDesc* d, uint32_t*, uint32_t flags) {
-        if (flags & DPESC_TIMEDOUT) return false;
-        FoundSession f;
-        f.instance = d->guidInstance;
-        f.name = d->lpszSessionNameA;
-        found.push_back(f);
-        return true;
-      },
-      DPENUMSESSIONS_AVAILABLE);
+  const std::vector<FoundSession> found = Find(peer, g_NetAppGuid, DPENUMSESSIONS_AVAILABLE);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].name, "Korvanth session");
   ASSERT_EQ(Join(peer, found[0].instance), DP_OK);
