@@ -12,6 +12,7 @@
 #include "net/net_session.h"
 #include "platform/session/session_discovery.h"
 #include "platform/session/session_hub.h"
+#include "platform/system/log.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ namespace {
 platform::SessionHub& Hub() {
   static platform::SessionHub* hub = [] {
     std::filesystem::create_directories("data/levels");
+    platform::SetLogSink(
+        [](const std::string&, const std::string&) {});  // refusals are the norm here
     auto* h = new platform::SessionHub;
     const uint8_t blob[] = {'K', 'V', 'T', 'C', 'P', 'I', 'P', 1};
     platform::Session* peer = h->CreateSession();

@@ -28,10 +28,10 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> lobby = {0x82};
   for (char c : std::string("data\\levels\\A.net")) lobby.push_back(static_cast<uint8_t>(c));
   lobby.push_back(0);
-  for (uint8_t b : {3, 0, 0, 0, 'a', 'b', 'c'}) lobby.push_back(b);
+  lobby.insert(lobby.end(), {3, 0, 0, 0, 'a', 'b', 'c'});
   std::vector<uint8_t> reply = {'K', 'V', 'S', 'R'};
   reply.resize(40, 0);
-  for (uint8_t b : {1, 2, 0x59, 0x70, 2, 'h', 'i'}) reply.push_back(b);
+  reply.insert(reply.end(), {1, 2, 0x59, 0x70, 2, 'h', 'i'});
   const std::pair<const char*, mkdata::Bytes> seeds[] = {
       {"orders_rally", Seed(0, {0x11, 0x0B, 0xE4, 0x03, 0x86, 0x50, 0x00, 0x00, 0x00})},
       {"snapshot_header", Seed(0, {0x00, 0x80, 0x01, 0x80, 0x20, 0x00, 0x01, 0x04, 0x00})},
