@@ -4,8 +4,6 @@
 #include "app/game_app.h"
 #include "app/game_frame.h"
 
-void CGameFrame::OnChar(uint32_t, uint32_t, uint32_t) {}
-
 bool CGameFrame::RunIntroVideo() {
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_headless.h"
 #include "platform/draw/draw_headless.h"
 #include "platform/input/input_headless.h"
+#include "platform/session/session_hub.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
 
@@ -44,6 +45,8 @@ class GameHarness {
   // Scripted keys, mouse, focus and characters, delivered before each frame's messages.
   platform::HeadlessInput input;
   platform::HeadlessSoundDevice sound;
+  // Network sessions inside the process: the test plays the peer with a session of its own.
+  platform::SessionHub session;
   TempDir dir;
 
  private:
