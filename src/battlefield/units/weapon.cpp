@@ -22,8 +22,9 @@ void CWeapon::StartReload() {
   // Not built yet.
 }
 
-void CWeapon::Fire(int, int, int, int, ObjectId, int, int, int) {
+CBullet* CWeapon::Fire(int, int, int, int, ObjectId, int, int, int) {
   // Not built yet.
+  return nullptr;
 }
 
 void CWeapon::Serialize(CArchive&) {

@@ -19,6 +19,8 @@ enum WeaponState : int32_t {
   kWeaponReloading = 6,
 };
 
+class CBullet;
+
 class CWeapon : public CObject {
   KORVANTH_DECLARE_SERIAL(CWeapon)
 
@@ -33,8 +35,10 @@ class CWeapon : public CObject {
   // Countdown := reload + SyncRandom(jitter) - jitter / 2; state 2.
   void StartReload();
   // Creates the bullets of one barrel (not on a network client) and plays the shot sound.
-  void Fire(int x, int y, int targetX, int targetY, ObjectId targetId, int heading, int muzzleRow,
-            int bullets);
+  // Returns the last bullet entered into the table, or null (on a client, or when the table
+  // was full), so that the Advancer can play its ray's sound.
+  CBullet* Fire(int x, int y, int targetX, int targetY, ObjectId targetId, int heading,
+                int muzzleRow, int bullets);
   // Schema 1, magic 0xB377; the int32 fields from unit type to muzzle set, then enabled.
   void Serialize(CArchive& ar) override;
 
