@@ -14,9 +14,9 @@ TEST(HeadlessBoxes, TheDefaultButtonAnswersUnlessTheHookSaysOtherwise) {
     unsigned style;
     int answer;
   } cases[] = {
-      {MB_OK | MB_ICONEXCLAMATION, IDOK}, {MB_OKCANCEL, IDOK},
+      {MB_OK | MB_ICONEXCLAMATION, IDOK},      {MB_OKCANCEL, IDOK},
       {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, {MB_YESNO | MB_ICONQUESTION, IDYES},
-      {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_YESNO | MB_DEFBUTTON2, IDNO},        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sys.MessageBox(0, "text", "caption", c.style), c.answer) << c.style;

@@ -44,6 +44,9 @@ class GameHarness {
   // settings as the lobby reads it, then the level starts as the lobby's start does (the
   // computer plays green, no session).
   bool StartNetLevel(const std::string& netPath);
+  // Runs frames with a fixed number of ticks each, drawing the ground and the scene into the
+  // back buffer or running the world alone; returns the frames that ran, as RunFrames.
+  int RunTicks(int frames, int ticksPerFrame, bool draw = true);
   // Handles every queued message; false when the quit message was among them.
   bool PumpMessages();
   // Closes the main window as the player would and handles the messages until the loop ends.

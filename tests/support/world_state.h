@@ -3,8 +3,9 @@
 //
 // The digest is FNV-1a (64 bits) over parts, each fed by one function (WorldDigestParts): the
 // game values, then each object table side by side and slot by slot through the function of its
-// object kind (DigestUnit, DigestBuilding, ...), then the map. To extend it, add the new field
-// to its kind's function, or append a part (effects, the savegame body) to the part table.
+// object kind (DigestUnit, DigestBuilding, ...), the effect lists, then the map. To extend it,
+// add a new field to its kind's function (or a new global to the "game" part), or append a part
+// (the effects' fields, the savegame body once games are saved) to the part table.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <vector>
 
 class CUnit;
+class CUnitTurret;
+class CUnitChassis;
 class CBuilding;
 class CUfo;
 class CBullet;
@@ -24,8 +27,13 @@ class Digest {
   void Bytes(const void* data, size_t size);
   template <class T>
   void Add(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
+    // No padding and no floating point: equal values give equal bytes.
+    static_assert(std::has_unique_object_representations_v<T>);
     Bytes(&value, sizeof value);
+  }
+  template <class... T>
+  void Fields(const T&... values) {
+    (Add(values), ...);
   }
   uint64_t Value() const { return hash_; }
 
@@ -34,7 +42,9 @@ class Digest {
 };
 
 // Fields of one object that decide what happens next (no pointers, no caches).
-void DigestUnit(Digest& d, const CUnit& unit);
+void DigestUnit(Digest& d, const CUnit& unit);  // with its turret and chassis
+void DigestTurret(Digest& d, const CUnitTurret& turret);
+void DigestChassis(Digest& d, const CUnitChassis& chassis);
 void DigestBuilding(Digest& d, const CBuilding& building);
 void DigestAirUnit(Digest& d, const CUfo& ufo);
 void DigestBullet(Digest& d, const CBullet& bullet);

@@ -1,5 +1,7 @@
 // The korvanth-script command language: what each line means, and the lines it refuses with the
 // line number and the reason.
+#include "script/script_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "platform/input/dik.h"
 #include "platform/system/winapi.h"
-#include "script/script_commands.h"
 
 namespace {
 

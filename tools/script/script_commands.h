@@ -23,7 +23,18 @@
 
 namespace script {
 
-enum class CommandKind { kFrames, kKey, kChar, kMouse, kClick, kDrag, kLevel, kShot, kState, kAnswer };
+enum class CommandKind {
+  kFrames,
+  kKey,
+  kChar,
+  kMouse,
+  kClick,
+  kDrag,
+  kLevel,
+  kShot,
+  kState,
+  kAnswer
+};
 
 struct Command {
   CommandKind kind = CommandKind::kState;
