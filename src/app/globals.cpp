@@ -12,6 +12,14 @@
 #include "display/save_under.h"
 #include "display/sprites.h"
 #include "display/video_clip.h"
+#include "frontend/menu_briefing.h"
+#include "frontend/menu_copyright.h"
+#include "frontend/menu_game.h"
+#include "frontend/menu_main.h"
+#include "frontend/menu_missiles.h"
+#include "frontend/menu_options.h"
+#include "frontend/menu_statistic.h"
+#include "frontend/simple_screens.h"
 #include "frontend/statistic.h"
 #include "ingame/control.h"
 #include "saves/options.h"
@@ -45,6 +53,16 @@ CPtrArray g_Po2Data;
 CDWordArray g_Po1Counts;
 CPtrArray g_SpritePackageBuffers;
 CPtrArray g_SpriteFileBuffers;
+CPtrArray g_MenuMissiles;
+
+// Screens and their texts.
+CMenuMain g_MenuMain;
+CMenuGame g_MenuGame;
+CMenuOptions g_MenuOptions;
+CMenuBriefing g_MenuBriefing;
+CMenuStatistic g_MenuStatistic;
+CMenuCopyright g_MenuCopyright;
+CString g_CreditsLines[kCreditsLineCapacity];
 
 // Game state.
 int g_GameState = kStateNone;
