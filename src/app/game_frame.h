@@ -59,7 +59,7 @@ class CGameFrame : public CWnd, public CObject {
   void RunMissionScript();
   void RunMissionCountdown();
   void DrawCountdown();
-  void DrawFps();
+  void DrawFps(int x, int y);
   void DrawMessages();
   void DrawMission1Hints();
   void DrawMission6Hint();

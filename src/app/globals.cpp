@@ -21,7 +21,14 @@
 #include "frontend/menu_statistic.h"
 #include "frontend/simple_screens.h"
 #include "frontend/statistic.h"
+#include "ingame/announcements.h"
 #include "ingame/control.h"
+#include "ingame/info_box.h"
+#include "ingame/messages.h"
+#include "ingame/panel.h"
+#include "ingame/tutorial.h"
+#include "net/net_session.h"
+#include "net/order_records.h"
 #include "saves/options.h"
 #include "saves/passed_levels.h"
 #include "sound/audio.h"
@@ -42,9 +49,11 @@ CGameTime g_PrevGameTime;
 
 // Per-player objects: 0 blue, 1 green, 2 neutral.
 CControl g_Controls[3];
+CActionSituation g_ActionSituation[3];
 COptions g_Options[3];
 CInputPackage g_InputPackages[3];
 CStatistic g_Statistic[3];
+CPanel2 g_Panels[3];
 
 // Growable lists.
 CArray<RECT> g_SavedRects;
@@ -54,6 +63,28 @@ CDWordArray g_Po1Counts;
 CPtrArray g_SpritePackageBuffers;
 CPtrArray g_SpriteFileBuffers;
 CPtrArray g_MenuMissiles;
+CArray<CNetConnection> g_NetConnections;
+CArray<CNetSessionInfo> g_NetSessions;
+CArray<CNetPlayerInfo> g_NetPlayers;
+CArray<PlacementOrder> g_PlacementOrders;
+CArray<RallyOrder> g_RallyOrders;
+CArray<MoveOrder> g_MoveOrders;
+CArray<AttackOrder> g_AttackOrders;
+CArray<ScatterOrder> g_ScatterOrders;
+CArray<BuildingOrder> g_CaptureOrders;
+CArray<BuildingOrder> g_RepairOrders;
+CArray<BuildingOrder> g_UpgradeOrders;
+CArray<StrikeOrder> g_StrikeOrders;
+CArray<ProductionOrder> g_ProductionOrders;
+CArray<CUnitChassis*> g_ControlTempList;
+CArray<int32_t> g_TextInputChars;
+CStringArray g_TextInputLines;
+CStringArray g_MessageTexts;
+CArray<int32_t> g_MessageTimes;
+
+// Texts of the tutorial.
+CString g_TutorialTexts[kTutorialTextCount];
+CString g_TutorialBoxLines[kTutorialBoxLines];
 
 // Screens and their texts.
 CMenuMain g_MenuMain;
@@ -82,3 +113,27 @@ int g_Fps = 0;
 uint8_t g_ForceNoFlip = 0;
 int g_NetGame = 0;
 int g_LocalPlayer = 0;
+
+// In-game interface.
+CUnitChassis* g_MoveReserveGrid[128 * 128];
+int32_t g_MinimapStyle = 0;
+int32_t g_MinimapBlink = 0;
+int32_t g_InfoPictureOffset = 0;
+int32_t g_InfoObjectPictureKind = -1;
+int32_t g_InfoRowPictureKind = -1;
+SpriteFrame* g_InfoObjectPicture[kInfoPictureFrames];
+SpriteFrame* g_InfoRowPicture[kInfoPictureFrames];
+void* g_InfoObjectPictureBuffer = nullptr;
+void* g_InfoRowPictureBuffer = nullptr;
+uint8_t g_TextEntryActive = 0;
+uint8_t g_ChatLineOpen = 0;
+uint8_t g_ShowShortcutHelp = 0;
+uint8_t g_ShowFps = 0;
+int32_t g_HintState = 0;
+int32_t g_TutorialLineCount = 0;
+int32_t g_TutorialBoxWidth = 0;
+uint8_t g_TutorialStepEntered = 0;
+uint8_t g_TutorialFlags[kTutorialFlagCount];
+int32_t g_TutorialIconFrame = 0, g_TutorialIconCountdown = 0;
+int32_t g_TutorialArrowFrame = 0, g_TutorialArrowCountdown = 0;
+uint8_t g_AdvancerReplaced = 0;

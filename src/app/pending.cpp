@@ -5,8 +5,6 @@
 #include "app/game_frame.h"
 #include "display/sprite_sets.h"
 
-void CGameFrame::OnChar(uint32_t, uint32_t, uint32_t) {}
-
 bool CGameFrame::GameTick() {
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/input/input_headless.h"
 #include "platform/media/video_ffmpeg.h"
 #include "platform/picture/picture_jpeg.h"
+#include "platform/session/session_hub.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
 
@@ -49,6 +50,8 @@ class GameHarness {
   // Pictures and video clips decode as in the game: the screens show what the data holds.
   platform::JpegPicture picture;
   platform::FfmpegVideo video;
+  // Network sessions inside the process: the test plays the peer with a session of its own.
+  platform::SessionHub session;
   TempDir dir;
 
  private:
