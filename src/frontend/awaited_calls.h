@@ -20,8 +20,6 @@ inline void ClearWorld() {}
 inline bool StartLevel(int, const CString&, int) {
   return true;
 }
-// NetClose: the network lists emptied and the session interface closed. Not built yet.
-inline void NetClose() {}
 // IsNetHost(player): true on the host of a network game for player 0.
 inline bool IsNetHost(int player) {
   return g_NetGame > 0 && player == 0;

@@ -144,8 +144,8 @@ bool CMenuBriefing::RunMap() {
   return true;
 }
 
-int CMenuBriefing::TypeLines(const CString& text, const int32_t* starts, const int32_t* ends,
-                             int x, int y, int* u) {
+int CMenuBriefing::TypeLines(const CString& text, const int32_t* starts, const int32_t* ends, int x,
+                             int y, int* u) {
   int shownBytes = 0;
   for (int k = 0; k < kLineTable && ends[k] != 0; ++k) {
     const int length = ends[k] - starts[k];
@@ -226,13 +226,14 @@ bool CMenuBriefing::RunText() {
     });
     // The text types once the box stands open.
     if (u >= 0) {
-      m_Shown.descriptionBytes = TypeLines(m_Description, m_DescStarts, m_DescEnds,
-                                           m_DescLeft + 20, m_DescTop + 20, &u);
+      m_Shown.descriptionBytes =
+          TypeLines(m_Description, m_DescStarts, m_DescEnds, m_DescLeft + 20, m_DescTop + 20, &u);
       if (m_Shown.descriptionBytes == m_Description.GetLength() && u > 15) {
         u -= 15;
         PlayOnce(kFlagGoalBox, kSfxGoalBox);
         const int gy = m_GoalCentreY;
-        const int top2 = std::max(gy - 2 * u, m_GoalTop), bottom2 = std::min(gy + 2 * u, m_GoalBottom);
+        const int top2 = std::max(gy - 2 * u, m_GoalTop),
+                  bottom2 = std::min(gy + 2 * u, m_GoalBottom);
         u -= std::max(std::abs(gy - top2) / 2, std::abs(gy - bottom2) / 2);
         m_Shown.goalTop = top2;
         m_Shown.goalBottom = bottom2;

@@ -26,10 +26,34 @@ uint8_t g_BriefingClipLoops = 1;
 
 namespace {
 
-const char* const kHeaders[CMenuBriefing::kMissions] = {kGbBriefingHeader01, kGbBriefingHeader02, kGbBriefingHeader03, kGbBriefingHeader04, kGbBriefingHeader05, kGbBriefingHeader06, kGbBriefingHeader07, kGbBriefingHeader08, kGbBriefingHeader09, kGbBriefingHeader10, kGbBriefingHeader11, kGbBriefingHeader12, kGbBriefingHeader13, kGbBriefingHeader14, kGbBriefingHeader15, kGbBriefingHeader16, kGbBriefingHeader17, kGbBriefingHeader18, kGbBriefingHeader19, kGbBriefingHeader20, kGbBriefingHeader21, kGbBriefingHeader22};
-const char* const kBaseLines[CMenuBriefing::kMissions] = {kGbBriefingBase01, kGbBriefingBase02, kGbBriefingBase03, kGbBriefingBase04, kGbBriefingBase05, kGbBriefingBase06, kGbBriefingBase07, kGbBriefingBase08, kGbBriefingBase09, kGbBriefingBase10, kGbBriefingBase11, kGbBriefingBase12, kGbBriefingBase13, kGbBriefingBase14, kGbBriefingBase15, kGbBriefingBase16, kGbBriefingBase17, kGbBriefingBase18, kGbBriefingBase19, kGbBriefingBase20, kGbBriefingBase21, kGbBriefingBase22};
-const char* const kDescriptions[CMenuBriefing::kMissions] = {kGbBriefingDescription01, kGbBriefingDescription02, kGbBriefingDescription03, kGbBriefingDescription04, kGbBriefingDescription05, kGbBriefingDescription06, kGbBriefingDescription07, kGbBriefingDescription08, kGbBriefingDescription09, kGbBriefingDescription10, kGbBriefingDescription11, kGbBriefingDescription12, kGbBriefingDescription13, kGbBriefingDescription14, kGbBriefingDescription15, kGbBriefingDescription16, kGbBriefingDescription17, kGbBriefingDescription18, kGbBriefingDescription19, kGbBriefingDescription20, kGbBriefingDescription21, kGbBriefingDescription22};
-const char* const kGoals[CMenuBriefing::kMissions] = {kGbBriefingGoal01, kGbBriefingGoal02, kGbBriefingGoal03, kGbBriefingGoal04, kGbBriefingGoal05, kGbBriefingGoal06, kGbBriefingGoal07, kGbBriefingGoal08, kGbBriefingGoal09, kGbBriefingGoal10, kGbBriefingGoal11, kGbBriefingGoal12, kGbBriefingGoal13, kGbBriefingGoal14, kGbBriefingGoal15, kGbBriefingGoal16, kGbBriefingGoal17, kGbBriefingGoal18, kGbBriefingGoal19, kGbBriefingGoal20, kGbBriefingGoal21, kGbBriefingGoal22};
+const char* const kHeaders[CMenuBriefing::kMissions] = {
+    kGbBriefingHeader01, kGbBriefingHeader02, kGbBriefingHeader03, kGbBriefingHeader04,
+    kGbBriefingHeader05, kGbBriefingHeader06, kGbBriefingHeader07, kGbBriefingHeader08,
+    kGbBriefingHeader09, kGbBriefingHeader10, kGbBriefingHeader11, kGbBriefingHeader12,
+    kGbBriefingHeader13, kGbBriefingHeader14, kGbBriefingHeader15, kGbBriefingHeader16,
+    kGbBriefingHeader17, kGbBriefingHeader18, kGbBriefingHeader19, kGbBriefingHeader20,
+    kGbBriefingHeader21, kGbBriefingHeader22};
+const char* const kBaseLines[CMenuBriefing::kMissions] = {
+    kGbBriefingBase01, kGbBriefingBase02, kGbBriefingBase03, kGbBriefingBase04, kGbBriefingBase05,
+    kGbBriefingBase06, kGbBriefingBase07, kGbBriefingBase08, kGbBriefingBase09, kGbBriefingBase10,
+    kGbBriefingBase11, kGbBriefingBase12, kGbBriefingBase13, kGbBriefingBase14, kGbBriefingBase15,
+    kGbBriefingBase16, kGbBriefingBase17, kGbBriefingBase18, kGbBriefingBase19, kGbBriefingBase20,
+    kGbBriefingBase21, kGbBriefingBase22};
+const char* const kDescriptions[CMenuBriefing::kMissions] = {
+    kGbBriefingDescription01, kGbBriefingDescription02, kGbBriefingDescription03,
+    kGbBriefingDescription04, kGbBriefingDescription05, kGbBriefingDescription06,
+    kGbBriefingDescription07, kGbBriefingDescription08, kGbBriefingDescription09,
+    kGbBriefingDescription10, kGbBriefingDescription11, kGbBriefingDescription12,
+    kGbBriefingDescription13, kGbBriefingDescription14, kGbBriefingDescription15,
+    kGbBriefingDescription16, kGbBriefingDescription17, kGbBriefingDescription18,
+    kGbBriefingDescription19, kGbBriefingDescription20, kGbBriefingDescription21,
+    kGbBriefingDescription22};
+const char* const kGoals[CMenuBriefing::kMissions] = {
+    kGbBriefingGoal01, kGbBriefingGoal02, kGbBriefingGoal03, kGbBriefingGoal04, kGbBriefingGoal05,
+    kGbBriefingGoal06, kGbBriefingGoal07, kGbBriefingGoal08, kGbBriefingGoal09, kGbBriefingGoal10,
+    kGbBriefingGoal11, kGbBriefingGoal12, kGbBriefingGoal13, kGbBriefingGoal14, kGbBriefingGoal15,
+    kGbBriefingGoal16, kGbBriefingGoal17, kGbBriefingGoal18, kGbBriefingGoal19, kGbBriefingGoal20,
+    kGbBriefingGoal21, kGbBriefingGoal22};
 
 constexpr int kDescBoxLeft = 93, kDescBoxTop = 152, kDescBoxRight = 535, kDescBoxBottom = 392;
 constexpr int kGoalBoxBottom = 467;
@@ -44,16 +68,14 @@ bool IsMission(int mission) {
 CMenuBriefing::CMenuBriefing()
     : m_Marker(50), m_LandsBlue(30), m_LandsRed(30), m_LandsPoints(30), m_Buttons(20) {}
 
-void WrapTextByWidth(const CString& text, int32_t* starts, int32_t* ends, int width,
-                     int capacity) {
+void WrapTextByWidth(const CString& text, int32_t* starts, int32_t* ends, int width, int capacity) {
   if (capacity <= 0) return;
   const char* s = text.c_str();
   const int length = text.GetLength();
   int line = 0;
   starts[0] = 0;
   for (int i = 0; i < length;) {
-    const int size =
-        platform::IsLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < length ? 2 : 1;
+    const int size = platform::IsLeadByte(static_cast<uint8_t>(s[i])) && i + 1 < length ? 2 : 1;
     // The last line of the table takes whatever is left.
     if (line + 1 < capacity && i > starts[line] &&
         MeasureText(g_FontSimFang18, s + starts[line], i + size - starts[line]) > width) {
@@ -127,9 +149,7 @@ void CMenuBriefing::PaintTerritories() {
 bool CMenuBriefing::Enter(int mode) {
   m_SelectedMission = -1;
   g_PassedLevels.Load();
-  auto briefingMusic = [] {
-    g_Audio.PlayMusic(LocalRandom(2) == 0 ? "brief.wav" : "brief2.wav");
-  };
+  auto briefingMusic = [] { g_Audio.PlayMusic(LocalRandom(2) == 0 ? "brief.wav" : "brief2.wav"); };
   switch (mode) {
     case kFromGame:
       m_FromGame = 1;
@@ -205,32 +225,38 @@ bool CMenuBriefing::Run() {
   if (m_Phase == kIntroVideo && ((LeftClicked() && m_ScreenTicks > 60) || EscapePressed()))
     m_Phase = kIntroDone;
   if (m_Phase == kIntroVideo && !g_VideoClip.Update(0)) m_Phase = kIntroDone;
-  if (m_Phase == kIntroDone) {
-    if (g_BackBuffer) g_BackBuffer->ColorFill(nullptr, 0xFFFF);
-    g_VideoClip.Close();
-    m_Phase = kFromGameSetUp;
-  }
-  if (m_Phase == kFromGameSetUp) {
-    if (g_BriefingClipLoops) g_VideoClip.Open("data\\levels\\mB.sgv", 32, 1);
-    if (m_FromGame) {
-      m_Phase = kText;
-    } else {
-      EnableMouseThread();
-      m_Phase = kMap;
-    }
-  }
-  if (m_Phase == kMap || m_Phase == kText) {
-    BlitPictureCentred(m_Picture);
-    if (g_BriefingClipLoops && !g_VideoClip.Update(0)) {
+  switch (m_Phase) {
+    case kIntroDone:
+      if (g_BackBuffer) g_BackBuffer->ColorFill(nullptr, 0xFFFF);
       g_VideoClip.Close();
-      if (!g_VideoClip.Open("data\\levels\\mB.sgv", 32, 1) || !g_VideoClip.Update(0))
-        g_BriefingClipLoops = 0;
+      [[fallthrough]];
+    case kFromGameSetUp:
+      // The map or the text starts with the next frame.
+      if (g_BriefingClipLoops) g_VideoClip.Open("data\\levels\\mB.sgv", 32, 1);
+      if (m_FromGame) {
+        m_Phase = kText;
+      } else {
+        EnableMouseThread();
+        m_Phase = kMap;
+      }
+      break;
+    case kMap:
+    case kText: {
+      BlitPictureCentred(m_Picture);
+      if (g_BriefingClipLoops && !g_VideoClip.Update(0)) {
+        g_VideoClip.Close();
+        if (!g_VideoClip.Open("data\\levels\\mB.sgv", 32, 1) || !g_VideoClip.Update(0))
+          g_BriefingClipLoops = 0;
+      }
+      const bool stay = m_Phase == kMap ? RunMap() : RunText();
+      if (stay)
+        m_PhaseTicks += g_StepsThisFrame;
+      else
+        Leave();
+      break;
     }
-    const bool stay = m_Phase == kMap ? RunMap() : RunText();
-    if (stay)
-      m_PhaseTicks += g_StepsThisFrame;
-    else
-      Leave();
+    default:
+      break;
   }
   return true;
 }

@@ -123,8 +123,7 @@ void CopyPrimaryToBack() {
   g_BackBuffer->BltFast(0, 0, g_PrimarySurface, &screen, platform::DDBLTFAST_WAIT);
 }
 
-void DrawBackText(platform::Font* font, int x, int y, const char* text, int length,
-                  uint32_t rgb) {
+void DrawBackText(platform::Font* font, int x, int y, const char* text, int length, uint32_t rgb) {
   if (!font || !g_BackBuffer || length <= 0) return;
   platform::TextDC dc(g_BackBuffer);
   if (!dc.Ok()) return;
@@ -146,8 +145,7 @@ void DrawScreenSprite(int x, int y, const SpriteFrame* frame, int pitch, uint16_
   DrawSprite(x + g_ViewX, y + g_ViewY, 0, frame, pitch, pixels);
 }
 
-void DrawScreenSpriteAdditive(int x, int y, const SpriteFrame* frame, int pitch,
-                              uint16_t* pixels) {
+void DrawScreenSpriteAdditive(int x, int y, const SpriteFrame* frame, int pitch, uint16_t* pixels) {
   DrawSpriteAdditive(x + g_ViewX, y + g_ViewY, 0, frame, pitch, pixels);
 }
 

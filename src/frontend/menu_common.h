@@ -66,8 +66,7 @@ void CopyPrimaryToBack();
 
 // Text on the back buffer with a transparent background; nothing without a font or when the
 // back buffer cannot be locked. The back buffer must not be locked by the caller.
-void DrawBackText(platform::Font* font, int x, int y, const char* text, int length,
-                  uint32_t rgb);
+void DrawBackText(platform::Font* font, int x, int y, const char* text, int length, uint32_t rgb);
 // The width of the text in the font; 0 without a font.
 int MeasureText(platform::Font* font, const char* text, int length);
 

@@ -42,9 +42,8 @@ bool CMenuCopyright::Run() {
     m_TickCounter = kPhaseDone;
   bool ok = true;
   if (m_TickCounter >= kPhaseTicks) {
-    static const char* const kPictures[] = {"data\\pictures\\QV.srf",
-                                            "data\\pictures\\presents.srf",
-                                            "data\\pictures\\nazov.srf"};
+    static const char* const kPictures[] = {
+        "data\\pictures\\QV.srf", "data\\pictures\\presents.srf", "data\\pictures\\nazov.srf"};
     if (m_Phase <= 3) {
       ++m_Phase;
       m_TickCounter = kPhaseDone;

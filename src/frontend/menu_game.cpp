@@ -10,6 +10,7 @@
 #include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
 #include "ingame/control.h"
+#include "net/net_session.h"
 #include "saves/options.h"
 #include "sound/audio.h"
 
@@ -38,7 +39,7 @@ bool Clicked(CPanel2Button& b, const CControl& control) {
 
 void Restart() {
   if (g_LevelNumber == 0) {
-    awaited::NetClose();
+    NetClose();
     awaited::NewGame();
     awaited::StartLevel(0, CString(), 0);
     g_Options[g_LocalPlayer].Load();

@@ -16,8 +16,8 @@ class CMenuGame : public CObject {
     kLoad = 1,
     kSave = 2,
     kOptions = 3,
-    kRestart = 4,     // awaiting yes
-    kMainMenu = 5,    // awaiting yes
+    kRestart = 4,   // awaiting yes
+    kMainMenu = 5,  // awaiting yes
   };
   enum Item : int { kResume = 0, kLoadItem, kSaveItem, kOptionsItem, kRestartItem, kMainMenuItem };
 

@@ -14,6 +14,7 @@
 #include "frontend/frontend_texts.h"
 #include "frontend/menu_missiles.h"
 #include "ingame/control.h"
+#include "net/net_session.h"
 #include "saves/options.h"
 #include "sound/audio.h"
 
@@ -27,7 +28,7 @@ constexpr int kSfxHover = 30, kSfxClick = 29;
 constexpr int kFirstLabel = 6, kFirstHoveredLabel = 12;
 
 void StartTutorial() {
-  awaited::NetClose();
+  NetClose();
   awaited::NewGame();
   awaited::StartLevel(0, CString(), 0);
   g_Options[g_LocalPlayer].Load();
@@ -45,9 +46,8 @@ bool MenuFrameHit(const SpriteFrame* frame, int x, int y) {
 
 bool CMenuMain::Enter() {
   g_Options[g_LocalPlayer].Load();
-  awaited::NetClose();
-  if (!g_MainMenuPicture &&
-      !LoadMenuPicture(&g_MainMenuPicture, "data\\pictures\\MainMenu.srf")) {
+  NetClose();
+  if (!g_MainMenuPicture && !LoadMenuPicture(&g_MainMenuPicture, "data\\pictures\\MainMenu.srf")) {
     QuitGame();
     return false;
   }
@@ -140,7 +140,9 @@ void CMenuMain::Draw() {
       at(g_MenuButtonSprites.Frame((m_Hovered == i ? kFirstHoveredLabel : kFirstLabel) + i));
 
     // Two lines of changing characters along the bottom.
-    char text[91] = "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890";
+    char text[91] =
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890123456789"
+        "0";
     for (int i = 0; i < 80; ++i) text[i] = static_cast<char>('0' + LocalRandom(30));
     const CString line(text);
     DrawSpriteText(0, 459, line, 2, pitch, pixels, 2, 0, 64, 0, kTextAdditive, 0);

@@ -79,7 +79,8 @@ bool CMenuOptions::Enter() {
     QuitGame();
     return false;
   }
-  if (!m_Sprites.Load("sprites2\\menu\\options") || !m_Numbers.Load("sprites2\\menu\\options_numbers"))
+  if (!m_Sprites.Load("sprites2\\menu\\options") ||
+      !m_Numbers.Load("sprites2\\menu\\options_numbers"))
     return false;
   m_Unused[0] = m_Unused[1] = -1;
   for (int i = 0; i < kToggles; ++i)

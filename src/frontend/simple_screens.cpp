@@ -176,8 +176,8 @@ bool CGameFrame::RunMissionEnd() {
     CopyPrimaryToBack();
     DrawLocked([&](int pitch, uint16_t* pixels) {
       DimScreen(pitch, pixels);
-      DrawScreenSprite(g_ScreenWidth / 2, g_ScreenHeight / 2, g_WinLooseSprites.Frame(failed ? 1 : 0),
-                       pitch, pixels);
+      DrawScreenSprite(g_ScreenWidth / 2, g_ScreenHeight / 2,
+                       g_WinLooseSprites.Frame(failed ? 1 : 0), pitch, pixels);
     });
     g_Audio.PlaySpeech(failed ? "data\\sounds\\speech\\01-mis-failed.wav"
                               : "data\\sounds\\speech\\01-mis-complet.wav");
@@ -221,8 +221,8 @@ bool CGameFrame::RunNetGameOver() {
                      : GetStateParam() == 1 ? kGbNetOverBlueLeft
                                             : kGbNetOverFailed;
   const int length = static_cast<int>(std::strlen(text));
-  DrawBackText(g_NetOverFont, 320 - MeasureText(g_NetOverFont, text, length) / 2, 240, text,
-               length, platform::RGB(255, 255, 255));
+  DrawBackText(g_NetOverFont, 320 - MeasureText(g_NetOverFont, text, length) / 2, 240, text, length,
+               platform::RGB(255, 255, 255));
   if (GetGameState() != kStateNetGameOver) ReleaseNetGameOver();
   return true;
 }

@@ -8,6 +8,7 @@
 #include "display/video_clip.h"
 #include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
+#include "net/net_session.h"
 #include "saves/options.h"
 #include "sound/audio.h"
 
@@ -57,7 +58,7 @@ bool CGameFrame::RunOutroVideo() {
 bool CGameFrame::RunMissionVideo() {
   const int mission = GetStateParam();
   if (RunVideoScreen(*this, MissionClip(mission), &g_VideoOpened)) return true;
-  awaited::NetClose();
+  NetClose();
   awaited::NewGame();
   awaited::StartLevel(mission, CString(), 0);
   g_Options[g_LocalPlayer].Load();

@@ -16,19 +16,17 @@ constexpr uint16_t kBlue = 0x001F, kGreen = 0x07E0, kRed = 0xF800, kYellow = 0xF
                    kWhite = 0xFFFF, kGrey = 0x8410, kDarkGrey = 0x2104, kCyan = 0x07FF;
 
 // A solid frame that shows at the rectangle when drawn with its hot spot at (cx, cy).
-SpriteFrameDesc Placed(const ScreenRect& r, uint16_t colour, int cx = kCentreX,
-                       int cy = kCentreY) {
+SpriteFrameDesc Placed(const ScreenRect& r, uint16_t colour, int cx = kCentreX, int cy = kCentreY) {
   return SolidFrame(r.width, r.height, cx - r.left, cy - r.top, colour);
 }
 
 // A frame with a one-pixel border of `edge` around `fill`.
 SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge) {
-  return FrameFromPicture(r.width, r.height, kCentreX - r.left, kCentreY - r.top, true,
-                          [&](int x, int y) {
-                            const bool border =
-                                x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
-                            return static_cast<int>(border ? edge : fill);
-                          });
+  return FrameFromPicture(
+      r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
+        const bool border = x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
+        return static_cast<int>(border ? edge : fill);
+      });
 }
 
 ScreenRect Inset(const ScreenRect& r, int by) {
@@ -60,9 +58,9 @@ bool WritePictures(DataFolder& folder, std::string* error) {
     uint32_t ground;
   };
   static const Picture kPictures[] = {
-      {"QW.srf", 0x101060},        {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
-      {"nazov.srf", 0x404000},     {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
-      {"briefing.srf", 0x081830},  {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
+      {"QW.srf", 0x101060},       {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
+      {"nazov.srf", 0x404000},    {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
+      {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
       {"network.srf", 0x300818},
   };
   for (const Picture& p : kPictures)
@@ -85,7 +83,8 @@ bool WriteMainMenu(DataFolder& folder, std::string* error) {
     const int r = 2 + (i < 7 ? i : 13 - i);
     lights.push_back(FrameFromPicture(2 * r + 1, 2 * r + 1, r, r, true, [r](int x, int y) {
       const int dx = x - r, dy = y - r;
-      return dx * dx + dy * dy <= r * r ? static_cast<int>(0x4208 + 0x0841 * (r - 2)) : kTransparent;
+      return dx * dx + dy * dy <= r * r ? static_cast<int>(0x4208 + 0x0841 * (r - 2))
+                                        : kTransparent;
     }));
   }
   return WriteSprites(folder, "sprites2\\menu\\001_buttons", buttons, error) &&
@@ -105,8 +104,7 @@ void AddEscapeMenu(DataFolder& folder) {
   Bytes file = SpriteFileBytes(frames);
   folder.sprites.Add("menu\\ingame.ps6", std::move(file));
   // The pause sign.
-  folder.sprites.Add("extras\\pause.ps6",
-                     SpriteFileBytes({SolidFrame(120, 40, 60, 20, kYellow)}));
+  folder.sprites.Add("extras\\pause.ps6", SpriteFileBytes({SolidFrame(120, 40, 60, 20, kYellow)}));
 }
 
 bool WriteOptions(DataFolder& folder, std::string* error) {
@@ -227,9 +225,8 @@ ScreenRect OptionsStepperRect(int stepper) {
   struct Pair {
     int downX, upX, y;
   };
-  static const Pair kPairs[7] = {{215, 275, 40},  {510, 570, 90},  {510, 570, 140},
-                                 {510, 570, 190}, {244, 304, 240}, {244, 304, 290},
-                                 {130, 260, 340}};
+  static const Pair kPairs[7] = {{215, 275, 40},  {510, 570, 90},  {510, 570, 140}, {510, 570, 190},
+                                 {244, 304, 240}, {244, 304, 290}, {130, 260, 340}};
   const Pair& p = kPairs[stepper / 2];
   return ScreenRect{stepper % 2 == 0 ? p.downX : p.upX, p.y, 22, 22};
 }
@@ -256,12 +253,12 @@ const std::vector<ClickPoint>& FrontendClickPoints() {
     auto add = [&p](const std::string& name, const ScreenRect& r) {
       p.push_back({name, r.CentreX(), r.CentreY()});
     };
-    static const char* const kMain[] = {"campaign", "load", "tutorial", "network", "options",
-                                        "quit"};
+    static const char* const kMain[] = {"campaign", "load",    "tutorial",
+                                        "network",  "options", "quit"};
     for (int i = 0; i < 6; ++i) add(std::string("mainmenu.") + kMain[i], MainMenuItemRect(i));
     add("mainmenu.credits", MainMenuCreditsRect());
-    static const char* const kEscape[] = {"resume", "load", "save", "options", "restart",
-                                          "mainmenu"};
+    static const char* const kEscape[] = {"resume",  "load",    "save",
+                                          "options", "restart", "mainmenu"};
     for (int i = 0; i < 6; ++i) add(std::string("escape.") + kEscape[i], EscapeItemRect(i));
     add("escape.yes", EscapeYesRect());
     add("escape.cancel", EscapeCancelRect());
