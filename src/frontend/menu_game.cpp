@@ -3,13 +3,16 @@
 #include "app/game_frame.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "battlefield/map/level_load.h"
 #include "battlefield/map/play_map.h"
+#include "battlefield/world.h"
 #include "display/display.h"
 #include "display/screen_prims.h"
 #include "display/sprite_sets.h"
 #include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
 #include "ingame/control.h"
+#include "net/net_exchange.h"
 #include "net/net_session.h"
 #include "saves/options.h"
 #include "sound/audio.h"
@@ -40,8 +43,8 @@ bool Clicked(CPanel2Button& b, const CControl& control) {
 void Restart() {
   if (g_LevelNumber == 0) {
     NetClose();
-    awaited::NewGame();
-    awaited::StartLevel(0, CString(), 0);
+    NewGame();
+    StartLevel(0, CString(), false);
     g_Options[g_LocalPlayer].Load();
     SetGameState(kStateTutorialStart);
     return;
@@ -146,7 +149,7 @@ void CMenuGame::Run() {
   if (GetGameState() == kStatePlay) {
     g_Audio.PlaySfx(kSfxOpen, -1, -1, false, false);
     // The joining player leaves its wait screen.
-    if (awaited::IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
+    if (IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
   }
 }
 

@@ -5,6 +5,8 @@
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "app/random.h"
+#include "battlefield/map/level_load.h"
+#include "battlefield/world.h"
 #include "display/blitters.h"
 #include "display/display.h"
 #include "display/fonts.h"
@@ -29,8 +31,8 @@ constexpr int kFirstLabel = 6, kFirstHoveredLabel = 12;
 
 void StartTutorial() {
   NetClose();
-  awaited::NewGame();
-  awaited::StartLevel(0, CString(), 0);
+  NewGame();
+  StartLevel(0, CString(), false);
   g_Options[g_LocalPlayer].Load();
   SetGameState(kStateTutorialStart);
 }
@@ -158,7 +160,7 @@ void CMenuMain::Draw() {
 
 bool CGameFrame::RunMainMenu() {
   if (TakeStateChange()) {
-    awaited::ClearWorld();
+    ClearWorld();
     if (!SetDisplayMode(640, 480)) return false;
     if (!g_MenuMain.Enter()) return false;
     EnableMouseThread();

@@ -1,9 +1,9 @@
 #include "frontend/menu_missiles.h"
 
 #include "app/random.h"
+#include "battlefield/effects/effect_lists.h"
 #include "battlefield/projectiles/bullet.h"
 #include "display/display.h"
-#include "frontend/awaited_calls.h"
 #include "sound/audio.h"
 
 namespace {
@@ -28,23 +28,28 @@ void UpdateMenuMissiles() {
     EdgePoint(&sx, &sy);
     EdgePoint(&ex, &ey);
     auto* missile = new CBullet;
-    awaited::InitBullet(missile, kMenuMissileKind, 0, sx, sy, ex, ey, 0);
+    missile->Init(kMenuMissileKind, 0, sx, sy, ex, ey, 0);
     missile->Launch();
     g_MenuMissiles.Add(missile);
     g_Audio.PlaySfx(kSfxLaunch, -1, -1, false, false);
   }
   for (int i = g_MenuMissiles.GetSize() - 1; i >= 0; --i) {
     CBullet* missile = MissileAt(i);
-    if (awaited::UpdateBullet(missile)) continue;
+    if (missile->Update()) continue;
     missile->Impact();
     delete missile;
     g_MenuMissiles.RemoveAt(i);
   }
+  for (int i = g_AnimSpritesB.GetSize() - 1; i >= 0; --i) {
+    if (g_AnimSpritesB[i]->Update()) continue;
+    delete g_AnimSpritesB[i];
+    g_AnimSpritesB.RemoveAt(i);
+  }
 }
 
 void DrawMenuMissiles(int pitch, uint16_t* pixels) {
-  for (int i = 0; i < g_MenuMissiles.GetSize(); ++i)
-    awaited::DrawBullet(MissileAt(i), pitch, pixels);
+  for (int i = 0; i < g_MenuMissiles.GetSize(); ++i) MissileAt(i)->Draw(pitch, pixels);
+  for (int i = 0; i < g_AnimSpritesB.GetSize(); ++i) g_AnimSpritesB[i]->Draw(pitch, pixels);
 }
 
 void ClearMenuMissiles() {

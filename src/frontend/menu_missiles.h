@@ -13,9 +13,10 @@ constexpr int kMenuMissileKind = 32;
 extern CPtrArray g_MenuMissiles;
 
 // One frame: a new missile while fewer than three fly (one a frame), every missile advanced
-// from the last to the first, finished ones exploded and deleted.
+// from the last to the first, finished ones exploded and deleted, then the explosions of the
+// effect list B advanced the same way.
 void UpdateMenuMissiles();
-// Draws every missile into the locked back buffer.
+// Draws every missile, then every explosion, into the locked back buffer.
 void DrawMenuMissiles(int pitch, uint16_t* pixels);
 // Deletes every missile without its explosion (at exit).
 void ClearMenuMissiles();

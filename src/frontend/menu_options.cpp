@@ -9,6 +9,7 @@
 #include "display/sprite_sets.h"
 #include "frontend/awaited_calls.h"
 #include "ingame/control.h"
+#include "net/net_exchange.h"
 #include "saves/options.h"
 #include "sound/audio.h"
 
@@ -178,7 +179,7 @@ void CMenuOptions::LeaveScreen() {
     return;
   }
   SetGameState(kStatePlay);
-  if (awaited::IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
+  if (IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
 }
 
 bool CMenuOptions::Run() {

@@ -3,6 +3,8 @@
 #include "app/game_frame.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "battlefield/map/level_load.h"
+#include "battlefield/world.h"
 #include "display/display.h"
 #include "display/input/mouse_thread.h"
 #include "display/video_clip.h"
@@ -59,8 +61,8 @@ bool CGameFrame::RunMissionVideo() {
   const int mission = GetStateParam();
   if (RunVideoScreen(*this, MissionClip(mission), &g_VideoOpened)) return true;
   NetClose();
-  awaited::NewGame();
-  awaited::StartLevel(mission, CString(), 0);
+  NewGame();
+  StartLevel(mission, CString(), false);
   g_Options[g_LocalPlayer].Load();
   SetGameState(kStatePlay);
   return true;
