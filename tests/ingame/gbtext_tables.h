@@ -2,8 +2,12 @@
 #pragma once
 
 #include "app/gb_text.h"
+#include "frontend/briefing_texts.h"
+#include "frontend/frontend_texts.h"
 #include "ingame/name_texts.h"
 
 inline const GbTextTable kGbTextTables[] = {
+    {"tools/gbtext/briefing_texts.txt", kBriefingTextsTable, kBriefingTextsTableSize},
+    {"tools/gbtext/frontend_texts.txt", kFrontendTextsTable, kFrontendTextsTableSize},
     {"tools/gbtext/name_texts.txt", kNameTextsTable, kNameTextsTableSize},
 };

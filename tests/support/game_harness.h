@@ -10,6 +10,8 @@
 #include "platform/audio/audio_headless.h"
 #include "platform/draw/draw_headless.h"
 #include "platform/input/input_headless.h"
+#include "platform/media/video_ffmpeg.h"
+#include "platform/picture/picture_jpeg.h"
 #include "platform/session/session_hub.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
@@ -62,6 +64,9 @@ class GameHarness {
   // Scripted keys, mouse, focus and characters, delivered before each frame's messages.
   platform::HeadlessInput input;
   platform::HeadlessSoundDevice sound;
+  // Pictures and video clips decode as in the game: the screens show what the data holds.
+  platform::JpegPicture picture;
+  platform::FfmpegVideo video;
   // Network sessions inside the process: the test plays the peer with a session of its own.
   platform::SessionHub session;
   TempDir dir;
