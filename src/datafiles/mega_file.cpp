@@ -103,17 +103,7 @@ bool CMegaFile::Open(CString basePath) {
     ErrorBox("Can't find a file:" + dataPath);
     return false;  // the directory stays loaded; reads then fail with their box
   }
-  const uint64_t blobLength = data->GetLength();
-  for (int i = 0; i < m_count; ++i) {
-    // an entry past the blob's end would be read short; one above INT_MAX has no size to report
-    if (static_cast<uint64_t>(m_offsets[i]) + m_sizes[i] > blobLength || m_sizes[i] > INT_MAX) {
-      const CString name = m_names[i];
-      data->Abort();
-      Close();
-      ErrorBox("Package file '" + dataPath + "' does not hold its entry '" + name + "'.");
-      return false;
-    }
-  }
+  m_blobLength = data->GetLength();
   m_dataFile = std::move(data);
   return true;
 }
@@ -127,6 +117,12 @@ uint8_t* CMegaFile::ReadEntry(CString name, uint32_t* size) {
     return nullptr;
   }
   const uint32_t length = m_sizes[index];
+  // An entry that runs past the blob's end cannot be read whole; only this read is refused.
+  if (!m_dataFile ||
+      (length > 0 && static_cast<uint64_t>(m_offsets[index]) + length > m_blobLength)) {
+    ErrorBox("Asked file '" + name + "' could not be read from a package.");
+    return nullptr;
+  }
   // malloc(0) may give null; an empty entry still gets a buffer of its own
   auto* buffer = static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(length, 1)));
   if (!buffer) {
@@ -134,18 +130,17 @@ uint8_t* CMegaFile::ReadEntry(CString name, uint32_t* size) {
     return nullptr;
   }
   uint32_t done = 0;
-  if (m_dataFile) {
-    try {
-      m_dataFile->Seek(m_offsets[index], CFile::begin);
-      while (done < length) {
-        const unsigned got = m_dataFile->Read(buffer + done, length - done);
-        if (got == 0) break;
-        done += got;
-      }
-    } catch (const CFileException&) {
+  try {
+    m_dataFile->Seek(m_offsets[index], CFile::begin);
+    while (done < length) {
+      const unsigned got = m_dataFile->Read(buffer + done, length - done);
+      if (got == 0) break;
+      done += got;
     }
+  } catch (const CFileException&) {
   }
-  if (!m_dataFile || done < length) {
+  // the blob may have been cut since it was opened
+  if (done < length) {
     std::free(buffer);
     ErrorBox("Asked file '" + name + "' could not be read from a package.");
     return nullptr;
@@ -157,7 +152,9 @@ uint8_t* CMegaFile::ReadEntry(CString name, uint32_t* size) {
 int CMegaFile::GetEntrySize(CString name) {
   name.MakeLower();
   const int index = FindEntry(name);
-  return index < m_count ? static_cast<int>(m_sizes[index]) : 0;
+  if (index >= m_count) return 0;
+  // a size above INT_MAX has no int to report; such an entry cannot be read anyway
+  return static_cast<int>(std::min<uint32_t>(m_sizes[index], INT_MAX));
 }
 
 int CMegaFile::FindEntry(const CString& lowerName) const {
@@ -175,6 +172,7 @@ void CMegaFile::Close() {
   m_offsets.RemoveAll();
   m_sizes.RemoveAll();
   m_count = 0;
+  m_blobLength = 0;
 }
 
 bool PackageHasEntry(const CString& name) {

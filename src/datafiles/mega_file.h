@@ -22,12 +22,13 @@ class CMegaFile : public CObject {
   static CObject* CreateObject();
 
   // Reads the directory next to the base path (extension ".info") and opens the blob
-  // (extension ".data"). A package that was open is closed first. A damaged directory, or an
-  // entry outside the blob, leaves the package empty; a missing blob leaves the directory
-  // loaded with nothing readable.
+  // (extension ".data"). A package that was open is closed first. A damaged directory leaves
+  // the package empty; a missing blob leaves the directory loaded with nothing readable. An
+  // entry that lies outside the blob stays listed; only its read is refused.
   bool Open(CString basePath);
   // A new buffer (malloc; the caller frees it) with the whole entry, and its size in *size
-  // when given; null after a box when the entry is absent or cannot be read.
+  // when given; null after a box when the entry is absent ("... is not found in a package.")
+  // or cannot be read whole ("... could not be read from a package.").
   uint8_t* ReadEntry(CString name, uint32_t* size = nullptr);
   // The entry's size, 0 when it is absent (no box).
   int GetEntrySize(CString name);
@@ -47,6 +48,7 @@ class CMegaFile : public CObject {
   CDWordArray m_offsets;
   CDWordArray m_sizes;
   std::unique_ptr<CFile> m_dataFile;
+  uint64_t m_blobLength = 0;  // when it was opened
   int32_t m_count = 0;
 };
 

@@ -217,8 +217,8 @@ bool CGameFrame::LoadGameSprites() {
     if (set.lowDetail && !g_HighDetail) name += "_low";
     if (!LoadSpritePackage(name, SingleTables()[i].data(), set.capacity)) return false;
   }
-  // The building graphics fail the load like every other set.
-  if (!LoadBuildingSprites(1)) return false;
+  // Its result does not end the loading: a failure has shown its own box.
+  LoadBuildingSprites(1);
   g_LoadingBarActive = 0;
   SetGameState(kStateCopyright);
   platform::System().ActivateWindow(MainWindowHandle());

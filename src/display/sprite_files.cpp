@@ -40,21 +40,24 @@ bool IsColourName(const CString& name) {
 
 enum class WalkResult { kOk, kOverloaded, kCorrupted };
 
-// Stores a pointer to every record's frame until the end mark. Every frame is checked before
-// it is stored, so the blitters can walk it without tests.
+// Stores a pointer to every record's frame until the end mark, or the end of the buffer. Every
+// frame is checked against the bytes it has before it is stored, so the blitters can walk it
+// without tests.
 WalkResult WalkRecords(uint8_t* buffer, uint32_t size, bool colour, SpriteFrame** frames,
                        int capacity, int* count) {
   uint32_t pos = 0;
   *count = 0;
   for (;;) {
-    // A file without its end mark is as damaged as one with a bad frame.
-    if (size - pos < 4) return WalkResult::kCorrupted;
+    // The buffer's end ends the walk as the end mark would: nothing is read past it.
+    if (size - pos < 4) return WalkResult::kOk;
     const uint32_t length = ReadU32(buffer + pos);
     if (length == 0) return WalkResult::kOk;
     if (*count == capacity) return WalkResult::kOverloaded;
-    if (length > size - pos - 4) return WalkResult::kCorrupted;
-    if (!ValidateSpriteFrame(buffer + pos + 4, length, colour)) return WalkResult::kCorrupted;
+    const uint32_t left = size - pos - 4;
+    if (!ValidateSpriteFrame(buffer + pos + 4, length < left ? length : left, colour))
+      return WalkResult::kCorrupted;
     frames[(*count)++] = reinterpret_cast<SpriteFrame*>(buffer + pos + 4);
+    if (length >= left) return WalkResult::kOk;
     pos += length + 4;
   }
 }
@@ -134,7 +137,7 @@ void ConvertSprite565To555(SpriteFrame* frame) {
   }
 }
 
-bool SpriteHitTest(int px, int py, int x, int y, const SpriteFrame* frame) {
+bool SpriteHitTest(int px, int py, int x, int y, const SpriteFrame* frame, bool hasPixels) {
   if (!frame) return false;
   const int left = x - FrameHotX(frame);
   if (px < left || px >= left + FrameWidth(frame)) return false;
@@ -151,7 +154,7 @@ bool SpriteHitTest(int px, int py, int x, int y, const SpriteFrame* frame) {
     p += 2;
     if (px >= edge && px < edge + n) return type == 1;
     edge += n > 0 ? n : 0;
-    if (type == 1) p += 2 * (n > 0 ? n : 0);
+    if (type == 1 && hasPixels) p += 2 * (n > 0 ? n : 0);
   }
   // Right of the last run the frame is transparent.
   return false;

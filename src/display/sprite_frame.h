@@ -46,7 +46,9 @@ inline const uint8_t* FrameRow(const SpriteFrame* f, int row) {
 
 constexpr uint32_t kFrameHeaderBytes = 16;
 
-// Checks a frame record of `size` bytes: header and row table inside the record, each row
-// where the previous one ends, run types 0 and 1 only, every run inside the record, no
-// negative opaque length and no row wider than the frame. The blitters rely on this.
+// Checks a frame record of `size` bytes for what would make a reader leave it: header and row
+// table inside the record, every row and run inside it, each row where the previous one ends
+// (after a row whose bad run type stops the readers, anywhere further on), and no row wider
+// than the frame. A bad run type and opaque lengths of 0 or less pass: the readers stop at the
+// first and draw nothing for the second. The blitters rely on this.
 bool ValidateSpriteFrame(const uint8_t* frame, uint32_t size, bool colour);

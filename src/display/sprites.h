@@ -31,7 +31,9 @@ bool LoadSpritePackage(CString name, SpriteFrame** frames, int capacity);
 // the file's buffer goes into the caller's slot, whose old buffer is freed.
 bool LoadSpriteFile(CString name, SpriteFrame** frames, int capacity, void** slot);
 void ConvertSprite565To555(SpriteFrame* frame);
-bool SpriteHitTest(int px, int py, int x, int y, const SpriteFrame* frame);
+// True when (px, py) lies on an opaque run of the frame drawn with its hot spot at (x, y).
+// hasPixels: a colour frame, whose opaque runs carry their pixel words; a shape frame has none.
+bool SpriteHitTest(int px, int py, int x, int y, const SpriteFrame* frame, bool hasPixels = true);
 void BuildColourTables();
 void AdvanceLoadingBar(CString path, int size);
 // Frees every package buffer (at shutdown).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/error_box.h"
+#include "battlefield/map/play_map.h"
 #include "display/input/mouse_thread.h"
 #include "platform/classlib/file.h"
 #include "saves/settings_file.h"
@@ -35,6 +36,12 @@ bool IsScreenSize(int32_t width, int32_t height) {
 }
 
 }  // namespace
+
+COptions::COptions() {
+  g_MapLinks.screenShakeOption = [](int player) -> uint8_t {
+    return player >= 0 && player < 3 ? g_Options[player].m_screenShake : 1;
+  };
+}
 
 void COptions::SetDefaults() {
   m_minimap = 1;

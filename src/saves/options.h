@@ -15,7 +15,8 @@ class COptions : public CObject {
   static constexpr uint16_t kSchema = 1;
   static constexpr const char* kFileName = "Korvanth.cfg";
 
-  COptions() = default;
+  // Installs the map's link to the screen-shake option.
+  COptions();
 
   // Reads the file into this entry and the sound manager. Without a file: the defaults of
   // both, silently, and nothing is written. A damaged file: a box, then the defaults.

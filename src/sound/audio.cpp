@@ -6,10 +6,16 @@
 #include "app/numeric.h"
 #include "app/random.h"
 #include "battlefield/map/play_map.h"
+#include "battlefield/registry/registry.h"
 #include "display/display.h"
 #include "sound/sound_sample.h"
 
 using namespace platform;
+
+CAudio::CAudio() {
+  // The selection sounds have no place on the map.
+  g_RegistryLinks.playSfx = [](int slot) { g_Audio.PlaySfx(slot, -1, -1, false, false); };
+}
 
 CAudio::~CAudio() {
   if (m_directSound && InstalledSoundDevice() != m_directSound) {

@@ -30,7 +30,8 @@ class CAudio : public CObject {
   // The volume of an inaudible place: such an effect is not started.
   static constexpr int kInaudible = 0xFFFF;
 
-  CAudio() = default;
+  // Installs the registry's link to the selection sounds.
+  CAudio();
   ~CAudio() override;
   CAudio(const CAudio&) = delete;
   CAudio& operator=(const CAudio&) = delete;

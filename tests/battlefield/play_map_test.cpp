@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -74,7 +75,7 @@ class PlayMapTest : public WorldTest {
     for (int p = 0; p < 3; ++p)
       map.players[p] = {
           static_cast<uint8_t>(p % 2), 10 + p, 20 + p, 30 + p, 40 + p, 50 + p, 60 + p};
-    map.objects.push_back({0, 100, 200, 29, 11, 0x800123, 1, 0});
+    map.objects.push_back({0, 40, 60, 29, 11, 0x800123, 1, 0});
     map.objects.push_back({1, 7, 8, 9, 0, 0, 0, 0});
     return map;
   }
@@ -149,6 +150,11 @@ TEST_F(PlayMapTest, BadMapsAreRefusedAndChangeNothing) {
   frame.objects[0].frame = 30;
   mkdata::MapFile magic = Distinct(2, 2);
   magic.objects[1].magic = 0xAB31;
+  mkdata::MapFile outside[4] = {Distinct(2, 2), Distinct(2, 2), Distinct(2, 2), Distinct(2, 2)};
+  outside[0].objects[0].x = -1;
+  outside[1].objects[0].y = 65;
+  outside[2].objects[1].x = INT32_MAX;
+  outside[3].objects[1].y = INT32_MIN;
   mkdata::Bytes shortFile = mkdata::MapFileBytes(Distinct(3, 3));
   shortFile.resize(shortFile.size() - 3);
   const std::pair<const char*, mkdata::Bytes> cases[] = {
@@ -158,6 +164,10 @@ TEST_F(PlayMapTest, BadMapsAreRefusedAndChangeNothing) {
       {"kind", mkdata::MapFileBytes(kind)},
       {"frame", mkdata::MapFileBytes(frame)},
       {"magic", mkdata::MapFileBytes(magic)},
+      {"left of the map", mkdata::MapFileBytes(outside[0])},
+      {"below the map", mkdata::MapFileBytes(outside[1])},
+      {"far right", mkdata::MapFileBytes(outside[2])},
+      {"far above", mkdata::MapFileBytes(outside[3])},
       {"short", shortFile},
   };
   for (const auto& [name, bytes] : cases) {

@@ -149,10 +149,41 @@ TEST_F(MegaFileTest, MissingFilesShowTheirPaths) {
               ElementsAre("Korvanth: Asked file 'a.ps6' could not be read from a package."));
 }
 
+// The directory as the game's files lay it out, byte by byte: header word, entry count, then
+// per entry the name with every byte rotated left by one bit, its end byte 0, offset and size.
+TEST_F(MegaFileTest, GoldenDirectoryMatchesTheWriterAndTheReader) {
+  const Bytes golden = {
+      0x00, 0x00, 0x00, 0x00,                                                  // header word
+      0x02, 0x00, 0x00, 0x00,                                                  // two entries
+      0xC2, 0x5C, 0xE0, 0xE6, 0x6C, 0x00,                                      // "a.ps6"
+      0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,                          // offset 0, size 3
+      0xEA, 0xDC, 0xD2, 0xE8, 0xE6, 0xB8, 0xC4, 0x5C, 0xDA, 0xE6, 0xD6, 0x00,  // "units\b.msk"
+      0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,                          // offset 3, size 2
+  };
+  const Bytes blob = {10, 11, 12, 20, 21};
+  mkdata::PackageWriter package;
+  package.Add("Units\\B.msk", {20, 21});
+  package.Add("a.ps6", {10, 11, 12});
+  EXPECT_EQ(package.DirectoryBytes(), golden);
+  EXPECT_EQ(package.BlobBytes(), blob);
+
+  WriteFile("data/sprites.info", golden);
+  WriteFile("data/sprites.data", blob);
+  ASSERT_TRUE(g_MegaFile.Open("data\\sprites.inf"));
+  ASSERT_EQ(g_MegaFile.GetEntryCount(), 2);
+  EXPECT_EQ(g_MegaFile.GetEntryName(0), CString("a.ps6"));
+  EXPECT_EQ(g_MegaFile.GetEntryName(1), CString("units\\b.msk"));
+  uint32_t size = 0;
+  uint8_t* b = g_MegaFile.ReadEntry("units\\b.msk", &size);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(Buffer(b, size), (Bytes{20, 21}));
+  std::free(b);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 struct Damage {
   const char* what;
   Bytes directory;
-  bool blobDamage;  // the directory is sound, an entry lies outside the blob
 };
 
 Bytes Entry(const std::string& name, uint32_t offset, uint32_t size) {
@@ -173,34 +204,51 @@ Bytes Cut(Bytes b, size_t n) {
   return b;
 }
 
-TEST_F(MegaFileTest, DamagedDirectoryOrBlobFailsCleanly) {
+TEST_F(MegaFileTest, DamagedDirectoryFailsCleanly) {
   const Bytes good = Entry("a.ps6", 0, 16);
   const Bytes longName = Entry(std::string(261, 'n'), 0, 1);
   const std::vector<Damage> cases = {
-      {"header cut short", Cut(Directory(1, {good}), 6), false},
-      {"count past the bytes left", Directory(3, {good, good}), false},
-      {"huge count", Directory(INT32_MAX, {good}), false},
-      {"name without its end", Cut(Directory(1, {good}), 8 + 3), false},
-      {"name over 260 bytes", Directory(1, {longName}), false},
-      {"cut in the size", Cut(Directory(1, {good}), 8 + 6 + 6), false},
-      {"second entry cut", Cut(Directory(2, {good, good}), 8 + 14 + 10), false},
-      {"entry past the blob", Directory(2, {good, Entry("b.ps6", 10, 7)}), true},
-      {"offset past the blob", Directory(1, {Entry("b.ps6", 17, 0)}), true},
-      {"offset and size wrap", Directory(1, {Entry("b.ps6", 0xFFFFFFF0u, 0x20)}), true},
+      {"header cut short", Cut(Directory(1, {good}), 6)},
+      {"count past the bytes left", Directory(3, {good, good})},
+      {"huge count", Directory(INT32_MAX, {good})},
+      {"name without its end", Cut(Directory(1, {good}), 8 + 3)},
+      {"name over 260 bytes", Directory(1, {longName})},
+      {"cut in the size", Cut(Directory(1, {good}), 8 + 6 + 6)},
+      {"second entry cut", Cut(Directory(2, {good, good}), 8 + 14 + 10)},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
     WriteFile("data/sprites.info", d.directory);
     WriteFile("data/sprites.data", Pattern(16, 9));
     EXPECT_FALSE(g_MegaFile.Open("data\\sprites.inf"));
-    const std::string expected =
-        d.blobDamage
-            ? "Korvanth: Package file 'data\\sprites.data' does not hold its entry 'b.ps6'."
-            : "Korvanth: Package directory 'data\\sprites.info' is damaged.";
-    EXPECT_THAT(BoxTexts(), ElementsAre(expected));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Korvanth: Package directory 'data\\sprites.info' is damaged."));
     // nothing of the damaged directory is kept
     EXPECT_EQ(g_MegaFile.GetEntryCount(), 0);
     EXPECT_EQ(g_MegaFile.GetEntrySize("a.ps6"), 0);
+    ClearBoxes();
+  }
+}
+
+// Each entry is read on its own: one that lies outside the blob refuses its own read only.
+TEST_F(MegaFileTest, AnEntryOutsideTheBlobRefusesOnlyItsRead) {
+  const Bytes good = Entry("a.ps6", 0, 16);
+  const Bytes bad[] = {Entry("b.ps6", 10, 7), Entry("b.ps6", 0xFFFFFFF0u, 0x20),
+                       Entry("b.ps6", 0, 0xFFFFFFFFu)};
+  for (const Bytes& b : bad) {
+    WriteFile("data/sprites.info", Directory(2, {good, b}));
+    WriteFile("data/sprites.data", Pattern(16, 9));
+    ASSERT_TRUE(g_MegaFile.Open("data\\sprites.inf"));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(g_MegaFile.GetEntryCount(), 2);
+    EXPECT_GE(g_MegaFile.GetEntrySize("b.ps6"), 0);
+    EXPECT_EQ(g_MegaFile.ReadEntry("b.ps6"), nullptr);
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Korvanth: Asked file 'b.ps6' could not be read from a package."));
+    uint8_t* a = g_MegaFile.ReadEntry("a.ps6");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Buffer(a, 16), Pattern(16, 9));
+    std::free(a);
     ClearBoxes();
   }
 }

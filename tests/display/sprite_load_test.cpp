@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/game_frame.h"
 #include "datafiles/mega_file.h"
+#include "display/blitters.h"
 #include "display/display.h"
 #include "display/sprites.h"
 #include "mkdata/bytes.h"
@@ -91,41 +95,48 @@ TEST_F(SpriteLoadTest, OnlyAnAppendedExtensionConvertsOnA555Display) {
   EXPECT_EQ(first(frames[0]), 0xF800);
 }
 
-TEST_F(SpriteLoadTest, HostileFramesAreRefusedWithTheCorruptedBox) {
-  const Bytes good = mkdata::SpriteFrameBytes(Notched());
-  auto with = [&](auto change) {
-    Bytes f = good;
-    change(f);
-    Bytes file;
-    mkdata::AppendSpriteRecord(file, f);
-    mkdata::AppendSpriteEnd(file);
-    return file;
-  };
-  auto put16 = [](Bytes& b, size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-  };
-  const size_t row0 = 16 + 8;  // after the header and two row offsets
+void Put16(Bytes& b, size_t at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The notched frame with a change, in a file of its own with its end mark.
+Bytes NotchedFile(const std::function<void(Bytes&)>& change) {
+  Bytes f = mkdata::SpriteFrameBytes(Notched());
+  change(f);
+  Bytes file;
+  mkdata::AppendSpriteRecord(file, f);
+  mkdata::AppendSpriteEnd(file);
+  return file;
+}
+
+// Where the notched frame's rows start: after the header and two row offsets, 12 bytes each.
+constexpr size_t kRow0 = 16 + 8, kRow1 = kRow0 + 12;
+
+// Only what would make a reader leave the frame's bytes is refused.
+TEST_F(SpriteLoadTest, FramesThatReadOutsideTheirBytesAreRefusedWithTheCorruptedBox) {
   struct Case {
     const char* what;
     Bytes file;
   };
   Bytes truncated = mkdata::SpriteFileBytes({Notched()});
   truncated.resize(truncated.size() - 10);
-  Bytes noEnd = mkdata::SpriteFileBytes({Notched()});
-  noEnd.resize(noEnd.size() - 4);
   const Case cases[] = {
-      {"record past the file", truncated},
-      {"no end mark", noEnd},
-      {"header only", with([](Bytes& f) { f.resize(12); })},
-      {"row table past the record", with([&](Bytes& f) { put16(f, 2, 400); })},
-      {"run past the width", with([&](Bytes& f) { put16(f, row0 + 4, 7); })},
-      {"bad run type", with([&](Bytes& f) { put16(f, row0 + 2, 2); })},
-      {"run count past the record", with([&](Bytes& f) { put16(f, row0, 900); })},
+      {"record cut in its last row", truncated},
+      {"header only", NotchedFile([](Bytes& f) { f.resize(12); })},
+      {"row table past the record", NotchedFile([](Bytes& f) { Put16(f, 2, 400); })},
+      {"run past the width", NotchedFile([](Bytes& f) { Put16(f, kRow0 + 4, 7); })},
+      {"run count past the record", NotchedFile([](Bytes& f) { Put16(f, kRow0, 900); })},
       {"rows not consecutive",
-       with([&](Bytes& f) { put16(f, 20, static_cast<uint16_t>(f[20] + 1)); })},
-      {"row offset inside the table", with([&](Bytes& f) { put16(f, 16, 4); })},
-      {"negative opaque run", with([&](Bytes& f) { put16(f, row0 + 6, 0x8000); })},
+       NotchedFile([](Bytes& f) { Put16(f, 20, static_cast<uint16_t>(f[20] + 1)); })},
+      {"row offset inside the table", NotchedFile([](Bytes& f) { Put16(f, 16, 4); })},
+      // Without its pixels the row ends early, and the next row is read from those pixels.
+      {"negative run before its pixels",
+       NotchedFile([](Bytes& f) { Put16(f, kRow0 + 6, 0x8000); })},
+      {"row after a bad type reaching back", NotchedFile([](Bytes& f) {
+         Put16(f, kRow0 + 2, 2);
+         Put16(f, 20, kRow0 / 2);
+       })},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -148,6 +159,82 @@ TEST_F(SpriteLoadTest, HostileFramesAreRefusedWithTheCorruptedBox) {
   EXPECT_TRUE(LoadSpritePackage("good", frames, 8));
 }
 
+// A bad run type stops the drawing, an opaque length of 0 or less draws nothing, and the end of
+// the file ends it as the end mark would: such files load, and draw what they say.
+TEST_F(SpriteLoadTest, FramesTheReadersStopOrSkipInLoadAndDrawAsTheySay) {
+  Bytes noEnd = mkdata::SpriteFileBytes({Notched(), Notched()});
+  noEnd.resize(noEnd.size() - 4);
+  Bytes longRecord = mkdata::SpriteFileBytes({Notched()});
+  longRecord.resize(longRecord.size() - 4);
+  Put16(longRecord, 0, static_cast<uint16_t>(longRecord.size() + 100));
+  struct Case {
+    const char* what;
+    Bytes file;
+    int frames;
+    std::vector<int> row0, row1;  // columns drawn
+    bool hit0, hit1;              // the hit test reads each row on its own
+  };
+  const Case cases[] = {
+      {"no end mark", noEnd, 2, {1, 2}, {1, 2}, true, true},
+      {"record longer than the file", longRecord, 1, {1, 2}, {1, 2}, true, true},
+      {"bad type in the first row",
+       NotchedFile([](Bytes& f) { Put16(f, kRow0 + 2, 2); }),
+       1,
+       {},
+       {},
+       false,
+       true},
+      {"bad type in the last row",
+       NotchedFile([](Bytes& f) { Put16(f, kRow1 + 2, 7); }),
+       1,
+       {1, 2},
+       {},
+       true,
+       false},
+      {"negative run in the last row",
+       NotchedFile([](Bytes& f) { Put16(f, kRow1 + 6, 0xFFFE); }),
+       1,
+       {1, 2},
+       {},
+       true,
+       false},
+      {"empty run in the last row",
+       NotchedFile([](Bytes& f) { Put16(f, kRow1 + 6, 0); }),
+       1,
+       {1, 2},
+       {},
+       true,
+       false},
+  };
+  int i = 0;
+  for (const Case& c : cases) package.Add("odd" + std::to_string(i++) + ".ps6", c.file);
+  WritePackage();
+
+  constexpr int kWidth = 8, kHeight = 4;
+  g_ViewWidth = g_ScreenWidth = kWidth;
+  g_ScreenHeight = kHeight;
+  g_ViewX = g_ViewY = 0;
+  i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.sys.boxes.clear();
+    SpriteFrame* loaded[8] = {};
+    ASSERT_TRUE(LoadSpritePackage(("odd" + std::to_string(i++)).c_str(), loaded, 8));
+    EXPECT_TRUE(game.sys.boxes.empty());
+    for (int f = 0; f < 8; ++f) EXPECT_EQ(loaded[f] != nullptr, f < c.frames) << f;
+
+    std::vector<uint16_t> screen(kWidth * kHeight, 0);
+    DrawSprite(0, 0, 0, loaded[0], kWidth, screen.data());
+    for (int row = 0; row < 2; ++row) {
+      std::vector<int> drawn;
+      for (int x = 0; x < kWidth; ++x)
+        if (screen[row * kWidth + x] == 0xFFFF) drawn.push_back(x);
+      EXPECT_EQ(drawn, row == 0 ? c.row0 : c.row1) << "row " << row;
+      EXPECT_EQ(SpriteHitTest(1, row, 0, 0, loaded[0]), row == 0 ? c.hit0 : c.hit1) << row;
+    }
+  }
+}
+
 TEST_F(SpriteLoadTest, HitTestEdgesAndTheTransparentRightOfTheLastRun) {
   package.Add("n.ps6", mkdata::SpriteFileBytes({Notched()}));
   WritePackage();
@@ -160,6 +247,22 @@ TEST_F(SpriteLoadTest, HitTestEdgesAndTheTransparentRightOfTheLastRun) {
   EXPECT_FALSE(SpriteHitTest(13, 20, 10, 20, frames[0]));
   EXPECT_FALSE(SpriteHitTest(16, 20, 10, 20, frames[0]));
   EXPECT_FALSE(SpriteHitTest(11, 22, 10, 20, frames[0]));
+}
+
+// A shape frame's opaque runs carry no pixel words: the walk reaches the runs after them.
+TEST_F(SpriteLoadTest, HitTestWalksShapeFramesWithoutPixelWords) {
+  const auto stripes = [](int x, int) { return x % 2 == 0 ? 1 : mkdata::kTransparent; };
+  package.Add("s.msk",
+              mkdata::SpriteFileBytes({mkdata::FrameFromPicture(5, 1, 0, 0, false, stripes)}));
+  package.Add("s.ps6",
+              mkdata::SpriteFileBytes({mkdata::FrameFromPicture(5, 1, 0, 0, true, stripes)}));
+  WritePackage();
+  ASSERT_TRUE(LoadSpritePackage("s.msk", frames, 1));
+  ASSERT_TRUE(LoadSpritePackage("s", frames + 1, 1));
+  for (int x = 0; x < 5; ++x) {
+    EXPECT_EQ(SpriteHitTest(x, 0, 0, 0, frames[0], false), x % 2 == 0) << x;
+    EXPECT_EQ(SpriteHitTest(x, 0, 0, 0, frames[1], true), x % 2 == 0) << x;
+  }
 }
 
 TEST_F(SpriteLoadTest, LoadingBarGrowsAPixelPer40345BytesAndStaysOnTheScreen) {

@@ -194,6 +194,10 @@ void CPlayMap::Read(CArchive& ar) {
   for (int32_t i = 0; i < count; ++i) {
     auto object = std::make_unique<CPlayMapObject>();
     object->Serialize(ar);
+    // The objects stand on the map; a place far outside would overflow the drawing's clipping.
+    if (object->m_X < 0 || object->m_X > block->width * 32 || object->m_Y < 0 ||
+        object->m_Y > block->height * 32)
+      throw MapFormatException("A map object lies outside the map.");
     block->objects.push_back(std::move(object));
   }
 

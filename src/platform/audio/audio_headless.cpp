@@ -27,8 +27,9 @@ int HeadlessSoundDevice::CallCount(const std::string& call) const {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-HRESULT HeadlessSoundDevice::Check(const char* call, const SoundBuffer*) {
+HRESULT HeadlessSoundDevice::Check(const char* call, const SoundBuffer* buffer) {
   calls.emplace_back(call);
+  const bool duplicate = calls.back() == "DuplicateSoundBuffer";
   for (Fault& f : faults_) {
     if (f.call != call) continue;
     if (f.skip > 0) {
@@ -39,6 +40,7 @@ HRESULT HeadlessSoundDevice::Check(const char* call, const SoundBuffer*) {
     if (f.times > 0) --f.times;
     return f.result;
   }
+  if (duplicate) duplicated.push_back(buffer);
   return DS_OK;
 }
 

@@ -29,7 +29,9 @@ class HeadlessSoundDevice : public SoundDevice {
   int CallCount(const std::string& call) const;
 
   std::vector<std::string> calls;  // every call, in order
-  bool noOutput = false;           // SoundCreate finds no device (DSERR_NODRIVER)
+  // The original of every successful duplication, in order: which samples were played.
+  std::vector<const SoundBuffer*> duplicated;
+  bool noOutput = false;  // SoundCreate finds no device (DSERR_NODRIVER)
 
  protected:
   HRESULT Check(const char* call, const SoundBuffer* buffer) override;
