@@ -126,7 +126,13 @@ template <class K>
 KORVANTH_INLINE void ForRun(const K& k, int n) {
   if (n > 8) {
     const Pixels8 last = k.Get(Place<8>{n - 8, 0});
-    for (int i = 0; i < n - 8; i += 8) k.Put(Place<8>{i, 0}, k.Get(Place<8>{i, 0}));
+    int i = 0;
+    for (; i + 16 < n; i += 16) {
+      const Pixels8 a = k.Get(Place<8>{i, 0}), b = k.Get(Place<8>{i + 8, 0});
+      k.Put(Place<8>{i, 0}, a);
+      k.Put(Place<8>{i + 8, 0}, b);
+    }
+    if (i < n - 8) k.Put(Place<8>{i, 0}, k.Get(Place<8>{i, 0}));
     k.Put(Place<8>{n - 8, 0}, last);
   } else if (n >= 4) {
     const Place<4> at{0, n - 4};

@@ -2,14 +2,19 @@
 // in a uint32_t) or for eight at once (Pixels8, one pixel per 16-bit lane). k565: red 5,
 // green 6, blue 5 bits; otherwise 5 bits each (RGB555: bit 15 is not read and comes out 0).
 //
-// The fields are worked on without taking them apart: a sum or difference is formed with the
-// top bit of every field held out of the carry chain, the carry (or borrow) out of each field
-// is rebuilt from the top bits, and a field that carried is filled with ones (or zeros). Every
-// step is exact integer arithmetic below 2^17, so the scalar and the lane forms agree.
+// The scalar forms work on the fields without taking them apart: a sum or difference is formed
+// with the top bit of every field held out of the carry chain, the carry (or borrow) out of
+// each field is rebuilt from the top bits, and a field that carried is filled with ones (or
+// zeros); every step is exact integer arithmetic below 2^17. The lane forms mask each field
+// into its own lane and let the lane saturate, or hold it with a minimum.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pixel {
 
@@ -38,6 +43,33 @@ inline T Splat(uint16_t v) {
   else
     return T{} + v;
 }
+
+// Whole-lane operations of Pixels8, unsigned: saturating add and subtract, and the minimum;
+// SSE2's own instructions where there are, the same by comparison elsewhere.
+namespace lanes {
+
+inline Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels8>(
+      _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  const Pixels8 s = a + b;
+  return s | reinterpret_cast<Pixels8>(s < a);
+#endif
+}
+inline Pixels8 SubSaturated(Pixels8 a, Pixels8 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels8>(
+      _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  return (a - b) & reinterpret_cast<Pixels8>(a >= b);
+#endif
+}
+inline Pixels8 Min(Pixels8 a, Pixels8 b) {
+  return a - SubSaturated(a, b);
+}
+
+}  // namespace lanes
 
 namespace detail {
 
@@ -99,7 +131,14 @@ inline uint16_t AddSat(uint32_t a, uint32_t b) {
 }
 template <bool k565>
 inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
-  return detail::AddSat<k565>(a, b);
+  using M = Masks<k565>;
+  // Each field adds in a lane of its own and is held by a minimum; 565's red field, at the top,
+  // by the lane's own saturation.
+  const Pixels8 g = lanes::Min((a & M::g) + (b & M::g), Splat<Pixels8>(M::g));
+  const Pixels8 bl = lanes::Min((a & M::b) + (b & M::b), Splat<Pixels8>(M::b));
+  const Pixels8 r = k565 ? lanes::AddSaturated(a & M::r, b & M::r) & M::r
+                         : lanes::Min((a & M::r) + (b & M::r), Splat<Pixels8>(M::r));
+  return r | g | bl;
 }
 
 // Each channel a - b, held at 0.
@@ -109,7 +148,10 @@ inline uint16_t SubFloor(uint32_t a, uint32_t b) {
 }
 template <bool k565>
 inline Pixels8 SubFloor(Pixels8 a, Pixels8 b) {
-  return detail::SubFloor<k565>(a, b);
+  using M = Masks<k565>;
+  // A field alone in its lane is held at 0 by the lane's own saturation.
+  return lanes::SubSaturated(a & M::r, b & M::r) | lanes::SubSaturated(a & M::g, b & M::g) |
+         lanes::SubSaturated(a & M::b, b & M::b);
 }
 
 // Each channel halved or quartered, rounded down.
@@ -144,15 +186,15 @@ inline Pixels8 Average(Pixels8 a, Pixels8 b) {
 // darker (twice that), and one step brighter (green 2 in 565), held at 0 and the maximum.
 template <bool k565, class T>
 inline T Darken6(T v) {
-  return detail::SubFloor<k565>(v, Splat<T>(k565 ? 0x3186 : 0x18C6));
+  return SubFloor<k565>(v, Splat<T>(k565 ? 0x3186 : 0x18C6));
 }
 template <bool k565, class T>
 inline T Darken12(T v) {
-  return detail::SubFloor<k565>(v, Splat<T>(k565 ? 0x630C : 0x318C));
+  return SubFloor<k565>(v, Splat<T>(k565 ? 0x630C : 0x318C));
 }
 template <bool k565, class T>
 inline T Brighten(T v) {
-  return detail::AddSat<k565>(v, Splat<T>(k565 ? 0x0841 : 0x0421));
+  return AddSat<k565>(v, Splat<T>(k565 ? 0x0841 : 0x0421));
 }
 
 // The members' operations on a destination pixel d and a source pixel s.
