@@ -54,7 +54,7 @@ class CGameFrame : public CWnd, public CObject {
 
   // Play.
   bool GameTick();
-  void DrawGameScene();
+  bool DrawGameScene();
   void CheckMissionEnd();
   void RunMissionScript();
   void RunMissionCountdown();

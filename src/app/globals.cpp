@@ -6,6 +6,15 @@
 #include "app/game_app.h"
 #include "app/game_clock.h"
 #include "app/game_state.h"
+#include "battlefield/ai/computer_player.h"
+#include "battlefield/air/ufo.h"
+#include "battlefield/effects/effect_lists.h"
+#include "battlefield/map/level_script.h"
+#include "battlefield/mission/mission_rules.h"
+#include "battlefield/projectiles/bullet.h"
+#include "battlefield/units/scanners.h"
+#include "battlefield/units/unit.h"
+#include "battlefield/world.h"
 #include "datafiles/huffcomp.h"
 #include "datafiles/mega_file.h"
 #include "display/input/input_package.h"
@@ -119,3 +128,41 @@ uint8_t g_TutorialFlags[kTutorialFlagCount];
 int32_t g_TutorialIconFrame = 0, g_TutorialIconCountdown = 0;
 int32_t g_TutorialArrowFrame = 0, g_TutorialArrowCountdown = 0;
 uint8_t g_AdvancerReplaced = 0;
+
+// Battlefield: resources, level header values, countdown and tables.
+int32_t g_Credits[kMaxSides];
+int32_t g_Research[kMaxSides];
+int32_t g_WindTrapPower[kMaxSides];
+int32_t g_NewGameMark = 0;
+LevelHeader g_LevelHeader;
+LevelHeader g_NetGameSettings;
+int32_t g_AdvancerRate[kMaxSides];
+int32_t g_NoAdvancer[kMaxSides];
+int32_t g_CountdownActive = 0;
+int32_t g_CountdownMinutes = 0;
+int32_t g_CountdownSeconds = 0;
+uint8_t g_CountdownFired = 0;
+int32_t g_CountdownOutcome = 0;
+int32_t g_BlastRingOffsets[kBlastRingOffsets + 2][2];
+DebrisPath g_DebrisPaths[kDebrisPaths];
+int32_t g_HoverOffsets[kHoverOffsets];
+int32_t g_DirRayX[8][32];
+int32_t g_DirRayY[8][32];
+int32_t g_CarrierPackCounter = 0;
+int32_t g_AiStrikeCountdown = 0;
+int32_t g_AiStrikeGrid[kAiStrikeGridCells];
+uint8_t g_CraterGrid[kMapCells];
+
+// Battlefield lists; the effect lists own their entries, which ClearWorld destroys.
+CArray<AnimSprite*> g_AnimSpritesB;
+CArray<AnimSprite*> g_AnimSpritesA;
+CArray<AnimSprite*> g_AnimSpritesD;
+CArray<AnimSprite*> g_AnimSpritesC;
+CArray<CUnitFoot*> g_TrackMarks;
+CArray<CCloud*> g_Clouds;
+CArray<Crater*> g_Craters;
+CArray<Smoke*> g_SmokeList;
+CArray<ObjectId> g_ScanUnits;
+CArray<ObjectId> g_ScanBuildings;
+CArray<int32_t> g_AdvancerLossX[kMaxSides];
+CArray<int32_t> g_AdvancerLossY[kMaxSides];

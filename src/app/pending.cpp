@@ -3,11 +3,7 @@
 // arrives defines its functions in its own folder and removes them here.
 #include "app/game_app.h"
 #include "app/game_frame.h"
-#include "display/sprite_sets.h"
 
-bool CGameFrame::GameTick() {
-  return true;
-}
 bool CGameFrame::RunIntroVideo() {
   return true;
 }
@@ -74,8 +70,3 @@ bool CGameFrame::LoadGame(int) {
 }
 void CGameFrame::Serialize(CArchive&) {}
 void CGameFrame::SerializeInfo(CArchive&) {}
-
-// The building graphics come with the level loading.
-bool LoadBuildingSprites(int) {
-  return true;
-}

@@ -9,7 +9,9 @@
 #include "app/random.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/map/map_sprites.h"
+#include "battlefield/projectiles/bullet.h"
 #include "battlefield/registry/registry.h"
+#include "battlefield/units/unit.h"
 #include "datafiles/file_helpers.h"
 #include "datafiles/mega_file.h"
 #include "display/blitters.h"
@@ -84,6 +86,9 @@ bool InitGameSystems() {
   BuildCircleTables();
   BuildSpeedStepTable();
   BuildSquaresTable();
+  InitBlastRingOffsets();
+  InitHoverOffsets();
+  InitDirectionRays();
   InitKeyCharTable();
   for (int player = 0; player < 3; ++player) g_Controls[player].m_Player = player;
   g_SpritePackageBuffers.RemoveAll();

@@ -376,10 +376,6 @@ HRESULT Session::Close() {
 
 // From the transport --------------------------------------------------------------------------
 
-void Session::LinkOpened(LinkId) {
-  // The host waits for the hello; nothing is owed to a link before it.
-}
-
 void Session::DeliverFrame(LinkId link, const uint8_t* data, size_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   std::vector<std::pair<LinkId, std::vector<uint8_t>>> replies;

@@ -213,7 +213,7 @@ class Session {
                                std::vector<FoundSession>* found) = 0;
   // Starts offering the session (queries are answered through OfferedSession).
   virtual HRESULT StartHosting() = 0;
-  // Opens a link to the host of the session; LinkOpened may come before it returns.
+  // Opens a link to the host of the session (the join handshake then runs over it).
   virtual HRESULT ConnectTo(const FoundSession& session, LinkId* link) = 0;
   virtual void SendFrame(LinkId link, std::vector<uint8_t> frame) = 0;
   // Ends one link: gracefully (the peer sees the player leave) or at once.
@@ -226,7 +226,6 @@ class Session {
   virtual uint32_t JoinTimeoutMs() { return 5000; }
 
   // From the transport, on any thread.
-  void LinkOpened(LinkId link);
   void DeliverFrame(LinkId link, const uint8_t* data, size_t size);
   // The link ended; graceful when the peer closed it, not when it fell silent.
   void LinkClosed(LinkId link, bool graceful);

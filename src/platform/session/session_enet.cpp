@@ -320,7 +320,6 @@ class EnetSession : public Session {
           connected_ = true;
         }
         links_[id] = event.peer;
-        LinkOpened(id);
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {

@@ -16,7 +16,6 @@ class HubSession : public Session {
 
   using Session::DeliverFrame;
   using Session::LinkClosed;
-  using Session::LinkOpened;
   using Session::OfferedSession;
 
   // The hub went first: every call fails from now on.
@@ -46,7 +45,6 @@ class HubSession : public Session {
       if (s == this || !s->OfferedSession(&f) || !(f.instance == session.instance)) continue;
       *link = hub_->nextLink_++;
       hub_->links_.push_back({*link, this, s});
-      s->LinkOpened(*link);
       return DP_OK;
     }
     return DPERR_NOCONNECTION;
