@@ -47,7 +47,7 @@ const AnnouncementInfo kAnnouncementEvents[kEventCount] = {
 
 namespace {
 
-constexpr int kRowRestX = 10;    // x of a row that has slid in
+constexpr int kRowRestX = 10;     // x of a row that has slid in
 constexpr int kRowSlideStep = 3;  // pixels per tick while sliding in
 constexpr int kRowGap = 40;       // between a new row and the newest one
 constexpr int kRowStartY = -42;   // above the bottom edge
