@@ -57,7 +57,7 @@ constexpr int kRowDropSpeed = 30;  // pixels per second
 constexpr int kRowFont = 10, kRowLetterSpacing = -2;
 constexpr int32_t kRowFieldLimit = 1 << 20;  // of a loaded row's position, lifetime and move
 
-// The row's picture; none for an index outside the set (a savegame's rows are not checked).
+// The row's picture; none for an index outside the set, as a savegame may give.
 const SpriteFrame* RowPicture(const CActionSituationRow& row) {
   return SpriteSetFrame("extras\\chinese_actionsit", row.m_Picture);
 }

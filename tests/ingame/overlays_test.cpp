@@ -50,9 +50,11 @@ class OverlaysTest : public ingametest::OverlayTest {
     g_Buildings[0][g_BuildingCount[0]++] = b;
     return b;
   }
-  std::vector<RECT> Marked(void (CGameFrame::*mark)()) {
+  // The rectangles that one of the frame's Mark...Dirty members registers.
+  template <typename Mark>
+  static std::vector<RECT> Marked(Mark mark) {
     g_SavedRects.RemoveAll();
-    (frame->*mark)();
+    mark();
     std::vector<RECT> out(g_SavedRects.begin(), g_SavedRects.end());
     g_SavedRects.RemoveAll();
     return out;
@@ -87,7 +89,7 @@ TEST_F(OverlaysTest, TheCountdownShowsTwoDigitsEachWhileActiveAndNotFired) {
   EXPECT_FALSE(Darkened(kCx - 3, 20));
   // Four characters of 14 pixels, a blank and "05:07" of 7 each, from x = cx + 1.
   EXPECT_EQ(LastColumn(14, white), kCx + 1 + 4 * 14 + 7 + 5 * 7 - 2);
-  const auto rects = Marked(&CGameFrame::MarkCountdownDirty);
+  const auto rects = Marked([this] { frame->MarkCountdownDirty(); });
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0].left, kCx - 2);
   EXPECT_EQ(rects[0].top, 13);
@@ -106,7 +108,7 @@ TEST_F(OverlaysTest, TheCountdownShowsTwoDigitsEachWhileActiveAndNotFired) {
     FillBackBuffer();
     frame->DrawCountdown();
     EXPECT_FALSE(Darkened(kCx, 20));
-    EXPECT_TRUE(Marked(&CGameFrame::MarkCountdownDirty).empty());
+    EXPECT_TRUE(Marked([this] { frame->MarkCountdownDirty(); }).empty());
   }
 }
 
@@ -117,7 +119,7 @@ TEST_F(OverlaysTest, TheHelpBoxDarkensItsAreaDrawsThePictureByItsHotSpotAndAnOut
   g_ShowShortcutHelp = 0;
   frame->DrawShortcutHelp();
   EXPECT_FALSE(Darkened(kCx, kCy));
-  EXPECT_TRUE(Marked(&CGameFrame::MarkShortcutHelpDirty).empty());
+  EXPECT_TRUE(Marked([this] { frame->MarkShortcutHelpDirty(); }).empty());
 
   g_ShowShortcutHelp = 1;
   frame->DrawShortcutHelp();
@@ -134,7 +136,7 @@ TEST_F(OverlaysTest, TheHelpBoxDarkensItsAreaDrawsThePictureByItsHotSpotAndAnOut
        {std::pair{kCx - 310, kCy}, std::pair{kCx + 249, kCy}, std::pair{kCx, kCy - 140},
         std::pair{kCx, kCy + 134}, std::pair{kCx + 249, kCy + 134}})
     EXPECT_EQ(At(x, y), 0) << x << "," << y;
-  const auto rects = Marked(&CGameFrame::MarkShortcutHelpDirty);
+  const auto rects = Marked([this] { frame->MarkShortcutHelpDirty(); });
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0].left, kCx - 310);
   EXPECT_EQ(rects[0].top, kCy - 140);
@@ -171,7 +173,7 @@ TEST_F(OverlaysTest, Level1HintsFollowTheFactoryUpgradesAndTheFighterHintShowsOn
   factory->m_Slots[0].m_UpgradesDone = 2;
   EXPECT_EQ(HintHalfWidth(), 0);
 
-  const auto rects = Marked(&CGameFrame::MarkHintsDirty);
+  const auto rects = Marked([this] { frame->MarkHintsDirty(); });
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0].left, kCx - 193);
   EXPECT_EQ(rects[0].top, kCy - 15);
@@ -209,7 +211,7 @@ TEST_F(OverlaysTest, Level6HintShowsWhileNoMediumFactorySlotIsUpgraded) {
   EXPECT_FALSE(Darkened(kCx - 109, kCy - 15));
   g_LevelNumber = 5;
   EXPECT_EQ(HintHalfWidth(), 0);
-  EXPECT_TRUE(Marked(&CGameFrame::MarkHintsDirty).empty());
+  EXPECT_TRUE(Marked([this] { frame->MarkHintsDirty(); }).empty());
 }
 
 }  // namespace
