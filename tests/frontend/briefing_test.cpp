@@ -6,6 +6,7 @@
 
 #include "app/game_clock.h"
 #include "display/fonts.h"
+#include "display/sprites.h"
 #include "frontend/briefing_texts.h"
 #include "frontend/frontend_fixture.h"
 #include "frontend/menu_briefing.h"
@@ -204,6 +205,23 @@ TEST_F(BriefingTest, TerritoriesShowTheirProgressColours) {
   EXPECT_EQ(colourAt(2), 0x001F);
   EXPECT_EQ(colourAt(9), 0x001F);
   EXPECT_EQ(colourAt(5), 0xF800);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BriefingTest, EveryTerritoryPointHitsOnlyItsOwnLand) {
+  OpenBriefing(1);
+  for (int t = 1; t <= CMenuBriefing::kMissions; ++t) {
+    const mkdata::ClickPoint p = mkdata::FrontendClick("briefing.territory" + std::to_string(t));
+    for (int u = 1; u <= CMenuBriefing::kMissions; ++u)
+      EXPECT_EQ(SpriteHitTest(p.x, p.y, 320, 240, g_MenuBriefing.m_LandsBlue.Frame(u - 1)), t == u)
+          << t << " on " << u;
+  }
+  const mkdata::ClickPoint start = mkdata::FrontendClick("briefing.start");
+  EXPECT_TRUE(SpriteHitTest(start.x, start.y, 320, 240, g_MenuBriefing.m_Buttons.Frame(0)));
+  EXPECT_FALSE(SpriteHitTest(start.x, start.y, 320, 240, g_MenuBriefing.m_Buttons.Frame(1)));
 }
 
 }  // namespace

@@ -357,3 +357,91 @@ TEST_F(StatisticScreenTest, LeavingAWonMissionMarksItPassedInTheProgressFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each point of the data folder's manifest hits its own button or territory, and only it.
+TEST_F(FrontendTest, TheClickManifestHitsEveryButtonOfItsScreen) {
+  ASSERT_TRUE(g_MenuMain.Enter());
+  static const char* const kMain[] = {"campaign", "load", "tutorial", "network", "options", "quit"};
+  for (int i = 0; i < CMenuMain::kItems; ++i) {
+    const mkdata::ClickPoint p = mkdata::FrontendClick(std::string("mainmenu.") + kMain[i]);
+    EXPECT_EQ(CMenuMain::ItemAt(p.x, p.y), i) << kMain[i];
+  }
+  const mkdata::ClickPoint credits = mkdata::FrontendClick("mainmenu.credits");
+  EXPECT_EQ(CMenuMain::ItemAt(credits.x, credits.y), CMenuMain::kCreditsItem);
+
+  ASSERT_TRUE(g_MenuOptions.Enter());
+  auto hits = [](CPanel2Button* buttons, int count, const std::string& prefix) {
+    for (int i = 0; i < count; ++i) {
+      const mkdata::ClickPoint p = mkdata::FrontendClick(prefix + std::to_string(i));
+      for (int j = 0; j < count; ++j) EXPECT_EQ(buttons[j].HitTest(p.x, p.y), i == j) << p.name;
+    }
+  };
+  hits(g_MenuOptions.m_Toggles, CMenuOptions::kToggles, "options.toggle");
+  hits(g_MenuOptions.m_Steppers, CMenuOptions::kSteppers, "options.stepper");
+  const mkdata::ClickPoint ok = mkdata::FrontendClick("options.ok");
+  EXPECT_TRUE(g_MenuOptions.m_Ok.HitTest(ok.x, ok.y));
+  EXPECT_FALSE(g_MenuOptions.m_Cancel.HitTest(ok.x, ok.y));
+
+  g_MenuGame.Enter();
+  static const char* const kEscape[] = {"resume", "load", "save", "options", "restart", "mainmenu"};
+  for (int i = 0; i < CMenuGame::kItems; ++i) {
+    const mkdata::ClickPoint p = mkdata::FrontendClick(std::string("escape.") + kEscape[i]);
+    for (int j = 0; j < CMenuGame::kItems; ++j)
+      EXPECT_EQ(g_MenuGame.m_Buttons[j].HitTest(p.x, p.y), i == j) << p.name;
+  }
+  const mkdata::ClickPoint yes = mkdata::FrontendClick("escape.yes");
+  EXPECT_TRUE(g_MenuGame.m_Yes.HitTest(yes.x, yes.y));
+  EXPECT_FALSE(g_MenuGame.m_Cancel.HitTest(yes.x, yes.y));
+}
+
+}  // namespace
+
+namespace {
+
+// The next-to-last line's shadow reaches y = -99 at 3780 ticks; in steps of 97 ticks it passes
+// from -98 straight to -100, and the credits end there all the same.
+TEST_F(FrontendTest, CreditsEndWhenTheNextToLastLinePassesTheTop) {
+  Enter(kStateCredits);
+  int frames = 0;
+  while (g_GameState == kStateCredits && frames < 200) {
+    ASSERT_TRUE(Frame(97));
+    ++frames;
+  }
+  EXPECT_EQ(g_GameState, kStateMainMenu);
+  EXPECT_GE(game.Frame()->m_ScreenTickCounter, 3780);
+  EXPECT_LT(game.Frame()->m_ScreenTickCounter, 3780 + 97);
+  EXPECT_EQ(g_CreditsPicture, nullptr);  // released in the frame it left
+
+  // A held button halts the scroll.
+  Enter(kStateCredits);
+  game.input.ButtonAt(game.FrameNumber(), 0, true);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame(50));
+  EXPECT_EQ(game.Frame()->m_ScreenTickCounter, 0);
+  EXPECT_EQ(g_GameState, kStateCredits);
+}
+
+// Screens whose files are missing run on with what loaded, drawing nothing in their place.
+TEST_F(FrontendTest, ScreensRunWithoutTheFilesThatFailedToLoad) {
+  for (const char* file :
+       {"data/sprites2/menu/lands_blue.tsp", "data/sprites2/menu/briefing.tsp",
+        "data/sprites2/menu/lands_points.tsp", "data/pictures/briefing.srf", "data/levels/mA.sgv",
+        "data/levels/mB.sgv", "data/sprites2/menu/creditsB.tsp"})
+    RemoveDataFile(file);
+  Enter(kStateBriefingCampaign);
+  Press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(Frame());
+  Click("briefing.territory1");
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame(60));
+  EXPECT_EQ(g_GameState, kStateBriefingCampaign);
+  Press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  Enter(kStateCredits);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame(30));
+  EXPECT_EQ(g_GameState, kStateCredits);
+  EXPECT_FALSE(Boxes().empty());  // the missing files were reported
+}
+
+}  // namespace
