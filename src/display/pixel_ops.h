@@ -1,12 +1,8 @@
 // Channel arithmetic on packed 16-bit pixels, done on the fields in place, for one pixel (held
 // in a uint32_t) or for eight at once (Pixels8, one pixel per 16-bit lane). k565: red 5,
 // green 6, blue 5 bits; otherwise 5 bits each (RGB555: bit 15 is not read and comes out 0).
-//
-// The scalar forms work on the fields without taking them apart: a sum or difference is formed
-// with the top bit of every field held out of the carry chain, the carry (or borrow) out of
-// each field is rebuilt from the top bits, and a field that carried is filled with ones (or
-// zeros); every step is exact integer arithmetic below 2^17. The lane forms mask each field
-// into its own lane and let the lane saturate, or hold it with a minimum.
+// The lane forms mask each field into a lane of its own and let the lane saturate, or hold it
+// with a minimum.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +23,6 @@ struct Masks {
   static constexpr uint16_t g = k565 ? 0x07E0 : 0x03E0;
   static constexpr uint16_t b = 0x001F;
   static constexpr uint16_t all = r | g | b;
-  // The highest bit of each field, and the channel bits without them.
-  static constexpr uint16_t top = k565 ? 0x8410 : 0x4210;
-  static constexpr uint16_t low = all & ~top;
   // Each field shifted right by one or two, its upper bits cleared.
   static constexpr uint16_t half = k565 ? 0x7BEF : 0x3DEF;
   static constexpr uint16_t quarter = k565 ? 0x39E7 : 0x1CE7;
@@ -71,63 +64,17 @@ inline Pixels8 Min(Pixels8 a, Pixels8 b) {
 
 }  // namespace lanes
 
-namespace detail {
-
-// c holds the top bit of each field that overflowed; the result has those fields all ones.
-template <bool k565, class T>
-inline T FillFields(T c) {
-  // (c << 1) - (the field's lowest bit) is the field's mask; the red field of 565 wraps past
-  // bit 15 in a lane, which the subtraction undoes.
-  T lowest;
-  if constexpr (k565)
-    lowest = ((c & 0x8010) >> 4) | ((c & 0x0400) >> 5);
-  else
-    lowest = c >> 4;
-  return (c << 1) - lowest;
-}
-
-template <bool k565, class T>
-inline T AddSat(T a, T b) {
-  using M = Masks<k565>;
-  if constexpr (!k565) {
-    a &= M::all;
-    b &= M::all;
-  }
-  const T s = (a & M::low) + (b & M::low);
-  const T carry = ((a & b) | ((a | b) & s)) & M::top;
-  return (s ^ ((a ^ b) & M::top)) | FillFields<k565>(carry);
-}
-
-template <bool k565, class T>
-inline T SubFloor(T a, T b) {
-  using M = Masks<k565>;
-  if constexpr (!k565) {
-    a &= M::all;
-    b &= M::all;
-  }
-  // The top bit of each field of d says that its lower bits did not borrow.
-  const T d = (a | M::top) - (b & M::low);
-  const T same = ~(a ^ b);
-  const T borrow = ((~a & b) | (same & ~d)) & M::top;
-  return (d ^ (same & M::top)) & ~FillFields<k565>(borrow);
-}
-
-template <bool k565, class T>
-inline T Average(T a, T b) {
-  using M = Masks<k565>;
-  if constexpr (!k565) {
-    a &= M::all;
-    b &= M::all;
-  }
-  return (a & b) + (((a ^ b) >> 1) & M::half);
-}
-
-}  // namespace detail
-
 // Each channel a + b, held at the channel's maximum.
 template <bool k565>
 inline uint16_t AddSat(uint32_t a, uint32_t b) {
-  return static_cast<uint16_t>(detail::AddSat<k565>(a & 0xFFFF, b & 0xFFFF));
+  using M = Masks<k565>;
+  uint32_t r = (a & M::r) + (b & M::r);
+  uint32_t g = (a & M::g) + (b & M::g);
+  uint32_t bl = (a & M::b) + (b & M::b);
+  if (r > M::r) r = M::r;
+  if (g > M::g) g = M::g;
+  if (bl > M::b) bl = M::b;
+  return static_cast<uint16_t>(r | g | bl);
 }
 template <bool k565>
 inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
@@ -144,7 +91,11 @@ inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
 // Each channel a - b, held at 0.
 template <bool k565>
 inline uint16_t SubFloor(uint32_t a, uint32_t b) {
-  return static_cast<uint16_t>(detail::SubFloor<k565>(a & 0xFFFF, b & 0xFFFF));
+  using M = Masks<k565>;
+  const uint32_t ar = a & M::r, ag = a & M::g, ab = a & M::b;
+  const uint32_t br = b & M::r, bg = b & M::g, bb = b & M::b;
+  return static_cast<uint16_t>((ar > br ? ar - br : 0) | (ag > bg ? ag - bg : 0) |
+                               (ab > bb ? ab - bb : 0));
 }
 template <bool k565>
 inline Pixels8 SubFloor(Pixels8 a, Pixels8 b) {
@@ -175,11 +126,20 @@ inline Pixels8 Quarter(Pixels8 v) {
 // Each channel (a + b) / 2.
 template <bool k565>
 inline uint16_t Average(uint32_t a, uint32_t b) {
-  return static_cast<uint16_t>(detail::Average<k565>(a & 0xFFFF, b & 0xFFFF));
+  using M = Masks<k565>;
+  return static_cast<uint16_t>(((((a & M::r) + (b & M::r)) >> 1) & M::r) |
+                               ((((a & M::g) + (b & M::g)) >> 1) & M::g) |
+                               (((a & M::b) + (b & M::b)) >> 1));
 }
 template <bool k565>
 inline Pixels8 Average(Pixels8 a, Pixels8 b) {
-  return detail::Average<k565>(a, b);
+  // The halved difference, its bits that crossed into the next field below cleared, on the
+  // common bits: no field carries into another.
+  if constexpr (!k565) {
+    a &= Masks<false>::all;
+    b &= Masks<false>::all;
+  }
+  return (a & b) + (((a ^ b) >> 1) & Masks<k565>::half);
 }
 
 // The colour tables as arithmetic: every channel 6 steps darker (green 12 in 565), 12 steps
