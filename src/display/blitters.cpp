@@ -45,24 +45,22 @@ struct Place {
 typedef uint64_t Words2 __attribute__((vector_size(16)));
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 
-// The low kBytes bytes at p, zero-extended.
+// The unsigned integer of kBytes bytes (1, 2, 4 or 8).
+template <int kBytes>
+using Word = std::conditional_t<
+    kBytes == 8, uint64_t,
+    std::conditional_t<kBytes == 4, uint32_t, std::conditional_t<kBytes == 2, uint16_t, uint8_t>>>;
+
+// The kBytes bytes at p, zero-extended, and stored back.
 template <int kBytes>
 KORVANTH_INLINE uint64_t LoadWord(const uint8_t* p) {
-  using Word =
-      std::conditional_t<kBytes == 8, uint64_t,
-                         std::conditional_t<kBytes == 4, uint32_t,
-                                            std::conditional_t<kBytes == 2, uint16_t, uint8_t>>>;
-  Word w;
+  Word<kBytes> w;
   std::memcpy(&w, p, kBytes);
   return w;
 }
 template <int kBytes>
 KORVANTH_INLINE void StoreWord(uint8_t* p, uint64_t v) {
-  using Word =
-      std::conditional_t<kBytes == 8, uint64_t,
-                         std::conditional_t<kBytes == 4, uint32_t,
-                                            std::conditional_t<kBytes == 2, uint16_t, uint8_t>>>;
-  const Word w = static_cast<Word>(v);
+  const Word<kBytes> w = static_cast<Word<kBytes>>(v);
   std::memcpy(p, &w, kBytes);
 }
 
