@@ -226,11 +226,11 @@ bool CBuilding::ReleaseUnit(int kind, const CGameTime& time, int exit) {
   RaiseStatistic(m_Side, kCounterUnitsProduced);
   if (CUnitChassis* chassis = unit->m_Chassis.get()) {
     const int x = exitX * 32 + 16;
-    chassis->SetCommand(2, x, exitY * 32 + 16, time.seconds, time.tick);
-    chassis->AppendCommand(1, x, exit == 1 ? exitY * 32 + 80 : exitY * 32 - 48, 0, 0);
+    chassis->SetCommand(kCommandStraight, x, exitY * 32 + 16, time.seconds, time.tick);
+    chassis->AppendCommand(kCommandMove, x, exit == 1 ? exitY * 32 + 80 : exitY * 32 - 48, 0, 0);
     if (m_RallyX >= 0 && m_RallyY >= 0 && m_RallyX <= g_MapWidth * 32 &&
         m_RallyY <= g_MapHeight * 32)
-      chassis->AppendCommand(1, m_RallyX, m_RallyY, 0, 0);
+      chassis->AppendCommand(kCommandMove, m_RallyX, m_RallyY, 0, 0);
   }
   return true;
 }
