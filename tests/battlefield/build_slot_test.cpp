@@ -7,6 +7,7 @@
 
 #include "battlefield/units/unit.h"
 #include "building_fixture.h"
+#include "mkdata/building_record.h"
 #include "platform/classlib/file.h"
 #include "support/temp_dir.h"
 
@@ -261,6 +262,15 @@ TEST_F(RecordTest, ABuildingRecordIs706BytesWithoutPuffsAndRoundTrips) {
   EXPECT_EQ(back.m_Selected[1], 1);
   EXPECT_EQ(back.m_RallyY, 800);
   EXPECT_EQ(back.m_AiThreat, 3);  // not part of the record
+
+  // The data writer, written from the same record, agrees byte for byte on a plain factory.
+  CBuilding* plain = Standing(10, 10, 0, kKindLightFactory);
+  mkdata::BuildingRecord record;
+  record.id = plain->m_Id;
+  record.rallyFlagFrame = 1;  // one tick has passed
+  record.rallyFlagCountdown = 3;
+  EXPECT_EQ(Store([&](CArchive& ar) { plain->Serialize(ar); }),
+            mkdata::BuildingRecordBytes(record));
 
   // Puffs follow their count.
   b->m_SmokePuffCount = 2;

@@ -115,8 +115,14 @@ void CBuildSlot::Serialize(CArchive& ar) {
        {&slot.m_Kind, &slot.m_BaseKind, &slot.m_Cost, &slot.m_Progress, &slot.m_SpeedRow,
         &slot.m_Ready, &slot.m_UpgradePrice, &slot.m_UpgradesDone, &slot.m_UpgradesAllowed})
     ar >> *v;
-  // Kinds index the panel's and the info box's tables.
-  if (!IsSlotKind(slot.m_Kind) || !IsSlotKind(slot.m_BaseKind))
+  // Kinds index the panel's and the info box's tables; the counts must not overflow as the
+  // slot counts on.
+  constexpr int32_t kLimit = 1 << 30;
+  bool countable = true;
+  for (const int32_t v : {slot.m_Cost, slot.m_Progress, slot.m_SpeedRow, slot.m_Ready,
+                          slot.m_UpgradesDone, slot.m_UpgradesAllowed})
+    countable = countable && v >= -kLimit && v <= kLimit;
+  if (!IsSlotKind(slot.m_Kind) || !IsSlotKind(slot.m_BaseKind) || !countable)
     throw CArchiveException(CArchiveException::badIndex);
   // The cost divides the panel's progress bars; a cost below 1 would also make the slot ready
   // at every tick.

@@ -15,6 +15,7 @@
 // 7. the 25 occupancy-mask ints; 8. the five slots; 9. 8 ring points; 10. 10 lens-flare
 //    points; 11. smoke-puff count and 5 ints per puff.
 #include <algorithm>
+#include <initializer_list>
 
 #include "battlefield/buildings/building.h"
 #include "battlefield/map/play_map.h"
@@ -95,6 +96,15 @@ bool InRange(int v, int low, int high) {
   return v >= low && v <= high;
 }
 
+// Counters and points beyond this would overflow as the building counts with them.
+constexpr int kCountLimit = 1 << 30;
+
+bool Countable(std::initializer_list<int32_t> values) {
+  for (const int32_t v : values)
+    if (!InRange(v, -kCountLimit, kCountLimit)) return false;
+  return true;
+}
+
 // Refuses what the building's operations would use as an index or a divisor out of range.
 void Check(CBuilding& b) {
   const bool footprint =
@@ -114,6 +124,12 @@ void Check(CBuilding& b) {
   for (const int32_t first : b.m_FrameTable)
     if (!InRange(first, 0, kBuildingGraphicsFrames - 1)) Refuse();
   if (b.m_HitPointsPerBarPixel < 1 || !InRange(b.m_RallyFlagFrame, 0, kRallyFlagFrames - 1))
+    Refuse();
+  if (!Countable({b.m_FrameCountdown, b.m_FrameDelay, b.m_RallyFlagCountdown, b.m_PendingHitPoints,
+                  b.m_MaxHitPoints, b.m_HitPoints, b.m_UpgradeProgress, b.m_BurstCount,
+                  b.m_BurstsLeft, b.m_BurstCountdown, b.m_AlarmCooldown, b.m_FlashCountdown,
+                  b.m_FlashesLeft, b.m_DamagePoints[0], b.m_DamagePoints[1],
+                  b.m_DamagePoints[2]}))
     Refuse();
   // The level counts unlocked slots, of which there are five.
   b.m_Level = std::clamp(b.m_Level, 0, kProductionSlots);
