@@ -128,8 +128,7 @@ void Check(CBuilding& b) {
   if (!Countable({b.m_FrameCountdown, b.m_FrameDelay, b.m_RallyFlagCountdown, b.m_PendingHitPoints,
                   b.m_MaxHitPoints, b.m_HitPoints, b.m_UpgradeProgress, b.m_BurstCount,
                   b.m_BurstsLeft, b.m_BurstCountdown, b.m_AlarmCooldown, b.m_FlashCountdown,
-                  b.m_FlashesLeft, b.m_DamagePoints[0], b.m_DamagePoints[1],
-                  b.m_DamagePoints[2]}))
+                  b.m_FlashesLeft, b.m_DamagePoints[0], b.m_DamagePoints[1], b.m_DamagePoints[2]}))
     Refuse();
   // The level counts unlocked slots, of which there are five.
   b.m_Level = std::clamp(b.m_Level, 0, kProductionSlots);
