@@ -14,6 +14,7 @@
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/world.h"
+#include "ingame/announcements.h"
 #include "battlefield_fixture.h"
 #include "platform/system/system_headless.h"
 
@@ -27,6 +28,7 @@ class BuildingWorldTest : public WorldTest {
     g_TutorialStep = -1;
     g_GameTime = g_PrevGameTime = CGameTime{};
     for (int32_t& power : g_WindTrapPower) power = 0;
+    for (CActionSituation& list : g_ActionSituation) list.Reset();
   }
 
   void TearDown() override {
@@ -42,6 +44,14 @@ class BuildingWorldTest : public WorldTest {
     std::fill(std::begin(g_Map.m_LayerF), std::end(g_Map.m_LayerF), 0);
     g_Map.BuildAllGrids();
     ClearAnimations();
+    for (CActionSituation& list : g_ActionSituation) list.Reset();
+  }
+  // How many rows of the event the side's announcements show.
+  static int Announced(int side, int event) {
+    int n = 0;
+    for (const CActionSituationRow& row : g_ActionSituation[side].m_Rows)
+      n += row.m_Text == CString(kAnnouncementEvents[event].text);
+    return n;
   }
   static void ClearAnimations() {
     for (int i = 0; i < g_AnimSpritesB.GetSize(); ++i) delete g_AnimSpritesB[i];

@@ -269,8 +269,17 @@ TEST_F(BuildingTest, ABlockedUnitWaitsAndCountsOnWhileOnlyItsFirstSlotsRun) {
   // Level 1: the second slot does not run.
   EXPECT_EQ(b->m_Slots[1].m_Ready, 0);
   EXPECT_EQ(b->m_Slots[1].m_Progress, b->m_Slots[1].m_Cost - 1);
-  RunFrames(b, 299, 1);
+  RunFrames(b, 237, 1);
+  EXPECT_EQ(b->m_Slots[0].m_Ready, 239);
+  EXPECT_EQ(Announced(0, kEventNoSpaceForUnits), 0);
+  // 239 ticks after it became ready, the owner is told once, at the building's centre.
+  RunFrames(b, 1, 1);
+  EXPECT_EQ(Announced(0, kEventNoSpaceForUnits), 1);
+  EXPECT_EQ(g_ActionSituation[0].m_LastEventX, 10 * 32 + 5 * 16);
+  EXPECT_EQ(g_ActionSituation[0].m_LastEventY, 10 * 32 + 4 * 16);
+  RunFrames(b, 61, 1);
   EXPECT_EQ(b->m_Slots[0].m_Ready, 301);
+  EXPECT_EQ(Announced(0, kEventNoSpaceForUnits), 1);
   EXPECT_EQ(g_UnitCount[0], 0);
   // The exit clears: the unit leaves and the slot starts over.
   g_GroundPosGrid.cells[MapCell(14, 13)] = 0;
@@ -281,9 +290,11 @@ TEST_F(BuildingTest, ABlockedUnitWaitsAndCountsOnWhileOnlyItsFirstSlotsRun) {
   // An upgrade unlocks the second slot.
   g_AdvancerRate[0] = 1000;
   EXPECT_FALSE(b->AddUpgradeProgress());
+  EXPECT_EQ(Announced(0, kEventBuildingUpgraded), 0);
   EXPECT_TRUE(b->AddUpgradeProgress());
   EXPECT_EQ(b->m_Level, 2);
   EXPECT_EQ(b->m_UpgradeProgress, 0);
+  EXPECT_EQ(Announced(0, kEventBuildingUpgraded), 1);
   RunFrames(b, 2);  // one of two ticks of speed 30 gives a point
   EXPECT_EQ(g_UnitCount[0], 2);
   EXPECT_EQ(g_Units[0][1]->m_Type, kKindLightFlamer);
@@ -333,6 +344,9 @@ TEST_F(BuildingTest, DestructionBurnsFourBurstsAndHandsTheBuildingToItsWorstEnem
       EXPECT_EQ(b->m_Selected[0] + b->m_Selected[1], 0);
       EXPECT_EQ(g_Map.m_ShakesLeft[0], 175 / 2);
       EXPECT_EQ(g_Map.m_ScrollActive[0], 0);  // only a Headquarters centres the views
+      EXPECT_EQ(Announced(0, kEventBuildingLost), 1);
+      EXPECT_EQ(g_ActionSituation[0].m_LastEventX, 40 * 32 + 48);
+      EXPECT_EQ(g_ActionSituation[0].m_LastEventY, 50 * 32 + 48);
     }
   }
   EXPECT_FALSE(alive);
@@ -349,6 +363,8 @@ TEST_F(BuildingTest, DestructionBurnsFourBurstsAndHandsTheBuildingToItsWorstEnem
   CBuilding* taken = TransferBuilding(0, ObjectIdSlot(oldId), 0);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->m_Side, 2);
+  EXPECT_EQ(Announced(2, kEventBuildingCaptured), 1);
+  EXPECT_EQ(Announced(0, kEventBuildingLost), 1);
   EXPECT_EQ(FindBuildingById(oldId), nullptr);
   EXPECT_EQ(g_Map.m_LayerF[MapCell(40, 51)], static_cast<int32_t>(taken->m_Id));
   ASSERT_EQ(g_Map.m_Objects.size(), 1u);
@@ -368,6 +384,8 @@ TEST_F(BuildingTest, ASentryBurnsOnceAndTakesItsGunTop) {
   EXPECT_EQ(g_Map.m_ShakesLeft[0], 60 / 2);
   EXPECT_EQ(g_Statistic[0].Get(kCounterSentriesLost), 1);
   EXPECT_EQ(g_Statistic[0].Get(kCounterBuildingsLost), 0);
+  EXPECT_EQ(Announced(0, kEventTurretDestroyed), 1);
+  EXPECT_EQ(Announced(0, kEventBuildingLost), 0);
 
   // A Headquarters centres the view, and in a network game the peer's too.
   g_NetGame = 1;
