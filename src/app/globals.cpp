@@ -152,6 +152,7 @@ int32_t g_Credits[kMaxSides];
 int32_t g_Research[kMaxSides];
 int32_t g_WindTrapPower[kMaxSides];
 int32_t g_NewGameMark = 0;
+uint8_t g_SceneDrawing = 1;
 LevelHeader g_LevelHeader;
 LevelHeader g_NetGameSettings;
 int32_t g_AdvancerRate[kMaxSides];
