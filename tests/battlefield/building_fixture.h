@@ -14,8 +14,8 @@
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/world.h"
-#include "ingame/announcements.h"
 #include "battlefield_fixture.h"
+#include "ingame/announcements.h"
 #include "platform/system/system_headless.h"
 
 class BuildingWorldTest : public WorldTest {
