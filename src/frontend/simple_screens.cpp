@@ -1,6 +1,7 @@
 #include "frontend/simple_screens.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "app/game_app.h"
 #include "app/game_clock.h"
@@ -70,7 +71,7 @@ bool EndScreenAcknowledged() {
 }  // namespace
 
 void FillCreditsLines() {
-  static const char* const kLines[kCreditsLinesUsed] = {
+  static const char* const kLines[] = {
       "@",
       "!Programming",
       "@Arvid Lindqvist",
@@ -102,6 +103,7 @@ void FillCreditsLines() {
       kGbCreditsName05, kGbCreditsName06, kGbCreditsName07, kGbCreditsName08,
       kGbCreditsName09, kGbCreditsName10, kGbCreditsName11,
   };
+  static_assert(std::size(kLines) + std::size(kChineseNames) == kCreditsLinesUsed);
   int n = 0;
   for (const char* line : kLines) g_CreditsLines[n++] = line;
   for (const char* name : kChineseNames) g_CreditsLines[n++] = CString("@") + name;

@@ -149,8 +149,8 @@ bool WriteBriefing(DataFolder& folder, std::string* error) {
     }));
   }
   std::vector<SpriteFrameDesc> buttons = {
-      Placed(BriefingStartRect(), 0x0200), Placed(BriefingBackRect(), 0x4000),
-      Placed(BriefingStartRect(), 0x0400), Placed(BriefingBackRect(), 0x8000)};
+      Placed(BriefingStartRect(), 0x03E0), Placed(BriefingBackRect(), 0x7800),
+      Placed(BriefingStartRect(), kGreen), Placed(BriefingBackRect(), kRed)};
   return WriteSprites(folder, "sprites2\\menu\\lands_blue", blue, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_red", red, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_points", points, error) &&
