@@ -135,13 +135,16 @@ TEST_F(CommandTest, ApproachMovesOnlyWhenOutOfRangeAndRemembersABuilding) {
   EXPECT_EQ(chassis.m_AttackingBuilding, 1);
   chassis.ApproachTarget(g_GameTime);
   EXPECT_EQ(unit->m_AttackTarget, mine->m_Id);
-  RemoveBuilding(1, ObjectIdSlot(mine->m_Id));
+  const ObjectId mineId = mine->m_Id;
+  RemoveBuilding(1, ObjectIdSlot(mineId));
   chassis.ApproachTarget(g_GameTime);
   EXPECT_EQ(unit->m_AttackTarget, 0u);
 
   // vanished units and ids of other categories are cleared
-  unit->m_AttackTarget = near->m_Id;
-  RemoveUnit(1, ObjectIdSlot(near->m_Id));
+  const ObjectId nearId = near->m_Id;
+  RemoveUnit(1, ObjectIdSlot(nearId));
+  unit->m_AttackTarget = nearId;
+  chassis.m_AttackingBuilding = 0;
   chassis.ApproachTarget(g_GameTime);
   EXPECT_EQ(unit->m_AttackTarget, 0u);
   unit->m_AttackTarget = MakeObjectId(kCategoryBullet, 0, 1, 4);
@@ -159,9 +162,10 @@ TEST_F(CommandTest, AdvancerNeverApproachesABuilding) {
   EXPECT_EQ(advancer->m_Chassis->m_AttackingBuilding, 0);
   EXPECT_EQ(advancer->m_Chassis->m_DestX, destX);
   advancer->m_Chassis->m_AttackingBuilding = 1;
-  RemoveBuilding(1, ObjectIdSlot(mine->m_Id));
+  const ObjectId mineId = mine->m_Id;
+  RemoveBuilding(1, ObjectIdSlot(mineId));
   advancer->m_Chassis->ApproachTarget(g_GameTime);
-  EXPECT_EQ(advancer->m_AttackTarget, mine->m_Id);
+  EXPECT_EQ(advancer->m_AttackTarget, mineId);
 }
 
 // The Advancer standing on the work point of a damaged, lower-level mine.

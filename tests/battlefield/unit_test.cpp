@@ -372,9 +372,9 @@ TEST_F(UnitTest, TargetChecksByCategory) {
   unit->m_AttackTarget = MakeObjectId(kCategoryBullet, 0, 0, 3);
   EXPECT_TRUE(unit->IsTargetAlive());
   // a vanished unit is cleared
-  unit->m_AttackTarget = enemy->m_Id;
-  RemoveUnit(1, ObjectIdSlot(enemy->m_Id));
-  unit->m_AttackTarget = PackObjectId(kCategoryUnit, 1, 1, enemy->m_Id & 0xFFFF);
+  const ObjectId gone = enemy->m_Id;
+  RemoveUnit(1, ObjectIdSlot(gone));
+  unit->m_AttackTarget = gone;
   EXPECT_FALSE(unit->IsTargetAlive());
   EXPECT_EQ(unit->m_AttackTarget, 0u);
 }
