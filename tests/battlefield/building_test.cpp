@@ -285,7 +285,9 @@ TEST_F(BuildingTest, ABlockedUnitWaitsAndCountsOnWhileOnlyItsFirstSlotsRun) {
   g_GroundPosGrid.cells[MapCell(14, 13)] = 0;
   RunFrames(b, 1);
   EXPECT_EQ(b->m_Slots[0].m_Ready, 0);
-  EXPECT_EQ(g_UnitCount[0], 1);
+  ASSERT_EQ(g_UnitCount[0], 1);
+  // No unit updates run here: the new unit stands on the spawn cell until it is moved off.
+  g_GroundPosGrid.cells[g_Units[0][0]->PositionCell()] = 0;
 
   // An upgrade unlocks the second slot.
   g_AdvancerRate[0] = 1000;
