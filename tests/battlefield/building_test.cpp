@@ -459,6 +459,12 @@ TEST_F(BuildingTest, FlashRallyFlagAndWindTrapPower) {
     if (t % 5 == 4) visible.push_back(trap->m_Flashing ? trap->m_FlashVisible : -1);
   }
   EXPECT_EQ(visible, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, -1, -1}));
+  // A sentry's gun top blinks with it.
+  CBuilding* sentry = Standing(30, 30, 0, kKindGuardCannon);
+  ASSERT_EQ(g_Units[0][0]->m_OwningBuilding, sentry->m_Id);
+  sentry->Flash();
+  EXPECT_TRUE(g_Units[0][0]->m_Flashing);
+
   // The flag advanced at the first of these 46 ticks and every third one after: 16 times,
   // wrapping to frame 0.
   EXPECT_EQ(trap->m_RallyFlagFrame, 0);
