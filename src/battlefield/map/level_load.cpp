@@ -51,6 +51,18 @@ void ReadScript(const CString& base, const CString& netPath, bool create, bool u
     script.LoadFile(netPath, create, useNetSettings);
 }
 
+bool ValidLevel(int level) {
+  return level >= 0 && level <= kMaxLevelNumber;
+}
+
+// "m00".."m30", or "m01" for any other number.
+CString BaseName(int level) {
+  if (!ValidLevel(level)) return "m01";
+  char text[16];
+  std::snprintf(text, sizeof text, "m%02d", level);
+  return text;
+}
+
 bool FailLoading() {
   EnableMouseThread();
   return false;
@@ -59,14 +71,12 @@ bool FailLoading() {
 }  // namespace
 
 CString LevelBaseName(int level) {
-  char text[64];
-  if (level < 0 || level > kMaxLevelNumber) {
+  if (!ValidLevel(level)) {
+    char text[64];
     std::snprintf(text, sizeof text, "Wrong level to load. Unable to open level %d", level);
     ErrorBox(text);
-    return "m01";
   }
-  std::snprintf(text, sizeof text, "m%02d", level);
-  return text;
+  return BaseName(level);
 }
 
 bool LoadLevelMap(int level, const CString& netPath, bool useNetSettings) {
@@ -107,7 +117,8 @@ bool StartLevel(int level, const CString& netPath, bool useNetSettings) {
   if (!LoadLevelMap(level, netPath, useNetSettings)) return false;
   const bool campaign = netPath.IsEmpty();
   if (campaign) ResetGameClock();
-  ReadScript(LevelBaseName(level), netPath, true, useNetSettings);
+  // The map pass has already told of a wrong number.
+  ReadScript(BaseName(level), netPath, true, useNetSettings);
   for (int player = 0; player < 3; ++player) {
     g_Controls[player].Reset();
     g_ActionSituation[player].Reset();
