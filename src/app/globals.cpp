@@ -21,6 +21,14 @@
 #include "display/save_under.h"
 #include "display/sprites.h"
 #include "display/video_clip.h"
+#include "frontend/menu_briefing.h"
+#include "frontend/menu_copyright.h"
+#include "frontend/menu_game.h"
+#include "frontend/menu_main.h"
+#include "frontend/menu_missiles.h"
+#include "frontend/menu_options.h"
+#include "frontend/menu_statistic.h"
+#include "frontend/simple_screens.h"
 #include "frontend/statistic.h"
 #include "ingame/announcements.h"
 #include "ingame/control.h"
@@ -63,6 +71,7 @@ CPtrArray g_Po2Data;
 CDWordArray g_Po1Counts;
 CPtrArray g_SpritePackageBuffers;
 CPtrArray g_SpriteFileBuffers;
+CPtrArray g_MenuMissiles;
 CArray<CNetConnection> g_NetConnections;
 CArray<CNetSessionInfo> g_NetSessions;
 CArray<CNetPlayerInfo> g_NetPlayers;
@@ -85,6 +94,15 @@ CArray<int32_t> g_MessageTimes;
 // Texts of the tutorial.
 CString g_TutorialTexts[kTutorialTextCount];
 CString g_TutorialBoxLines[kTutorialBoxLines];
+
+// Screens and their texts.
+CMenuMain g_MenuMain;
+CMenuGame g_MenuGame;
+CMenuOptions g_MenuOptions;
+CMenuBriefing g_MenuBriefing;
+CMenuStatistic g_MenuStatistic;
+CMenuCopyright g_MenuCopyright;
+CString g_CreditsLines[kCreditsLineCapacity];
 
 // Game state.
 int g_GameState = kStateNone;
@@ -134,6 +152,7 @@ int32_t g_Credits[kMaxSides];
 int32_t g_Research[kMaxSides];
 int32_t g_WindTrapPower[kMaxSides];
 int32_t g_NewGameMark = 0;
+uint8_t g_SceneDrawing = 1;
 LevelHeader g_LevelHeader;
 LevelHeader g_NetGameSettings;
 int32_t g_AdvancerRate[kMaxSides];

@@ -4,61 +4,13 @@
 #include "app/game_app.h"
 #include "app/game_frame.h"
 
-bool CGameFrame::RunIntroVideo() {
-  return true;
-}
-bool CGameFrame::RunOutroVideo() {
-  return true;
-}
-bool CGameFrame::RunCredits() {
-  return true;
-}
-bool CGameFrame::RunMissionEnd() {
-  return true;
-}
-bool CGameFrame::RunMissionVideo() {
-  return true;
-}
 bool CGameFrame::RunLoadMenu() {
   return true;
 }
 bool CGameFrame::RunSaveMenu() {
   return true;
 }
-bool CGameFrame::RunOptionsMenu() {
-  return true;
-}
-bool CGameFrame::RunPause() {
-  return true;
-}
-bool CGameFrame::RunWaitForHost() {
-  return true;
-}
-bool CGameFrame::RunEscapeMenu() {
-  return true;
-}
 bool CGameFrame::RunNetworkMenu() {
-  return true;
-}
-bool CGameFrame::RunStatisticMenu() {
-  return true;
-}
-bool CGameFrame::RunCopyright() {
-  return true;
-}
-bool CGameFrame::RunBriefingCampaign() {
-  return true;
-}
-bool CGameFrame::RunBriefingFromGame() {
-  return true;
-}
-bool CGameFrame::RunBriefingRestart() {
-  return true;
-}
-bool CGameFrame::RunMainMenu() {
-  return true;
-}
-bool CGameFrame::RunNetGameOver() {
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "display/input/mouse_thread.h"
 #include "display/sprite_sets.h"
 #include "display/sprites.h"
+#include "frontend/menu_common.h"
 #include "ingame/control.h"
 #include "net/net_thread.h"
 #include "platform/system/system.h"
@@ -101,6 +102,7 @@ bool InitGameSystems() {
 
 void ReleaseAll() {
   g_Audio.CloseSoundGate();
+  ReleaseFrontendResources();
   ReleaseSpritePackageBuffers();
   ReleaseMegaFileBuffers();
   std::free(g_SharedRandomTable);

@@ -18,6 +18,10 @@ extern int32_t g_Research[kMaxSides];
 extern int32_t g_WindTrapPower[kMaxSides];
 // A value that every new game sets to 1 and only saved games keep.
 extern int32_t g_NewGameMark;
+// 1 (always, in the game): the tick draws the ground and the scene into the back buffer. The
+// headless harness and benchmarks set 0 to run the world alone; the tick then skips its drawing
+// step (CPlayMap::DrawGround and CGameFrame::DrawGameScene) and nothing else.
+extern uint8_t g_SceneDrawing;
 
 // Resets the world and every per-game value before a level starts or a game is loaded.
 void NewGame();

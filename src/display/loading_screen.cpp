@@ -170,6 +170,13 @@ SpriteFrame** SpriteSet(const char* name) {
   return nullptr;
 }
 
+SpriteFrame* SpriteSetFrame(const char* name, int index) {
+  for (int i = 0; i < kSingleSpriteSetCount; ++i)
+    if (CString(kSingleSpriteSets[i].name) == CString(name))
+      return FrameAt(SingleTables()[i].data(), kSingleSpriteSets[i].capacity, index);
+  return nullptr;
+}
+
 bool CGameFrame::LoadGameSprites() {
   ShowLoadingPicture();
   g_LoadedBytes = 0;

@@ -56,6 +56,14 @@ TEST(SyntheticLevels, TheCheckRefusesWhatWouldNotStartOrPlay) {
     std::function<void(SyntheticLevel&)> damage;
     const char* why;
   };
+  auto building = [](int kind, int side, int x, int y) {
+    ScriptBuilding b;
+    b.kind = kind;
+    b.side = side;
+    b.tileX = x;
+    b.tileY = y;
+    return b;
+  };
   auto firstBuilding = [](SyntheticLevel& l) -> ScriptBuilding& {
     return std::get<ScriptBuilding>(l.script.records.front());
   };
@@ -89,24 +97,10 @@ TEST(SyntheticLevels, TheCheckRefusesWhatWouldNotStartOrPlay) {
        },
        "no Rogon Bomb"},
       {"carrier target under a building", 4,
-       [](SyntheticLevel& l) {
-         ScriptBuilding b;
-         b.kind = 25;
-         b.side = 2;
-         b.tileX = 27;
-         b.tileY = 7;
-         l.script.records.push_back(b);
-       },
+       [&](SyntheticLevel& l) { l.script.records.push_back(building(25, 2, 27, 7)); },
        "a mission target on a building"},
       {"neutral Headquarters in a network level", 23,
-       [](SyntheticLevel& l) {
-         ScriptBuilding b;
-         b.kind = 100;
-         b.side = 2;
-         b.tileX = 16;
-         b.tileY = 20;
-         l.script.records.push_back(b);
-       },
+       [&](SyntheticLevel& l) { l.script.records.push_back(building(100, 2, 16, 20)); },
        "a neutral Headquarters"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "mkdata/font_sprites.h"
+#include "mkdata/frontend_data.h"
 #include "mkdata/generic_file.h"
 #include "mkdata/picture_writer.h"
 #include "mkdata/sprite_sets_writer.h"
@@ -34,6 +35,7 @@ const std::vector<Stage>& Stages() {
       {"levels", WriteLevelsStage},          {"cursor and fonts", WriteFontSpritesStage},
       {"sounds", WriteSoundsStage},          {"pictures", WritePicturesStage},
       {"sprite sets", WriteSpriteSetsStage}, {"videos", WriteVideosStage},
+      {"front end", WriteFrontendStage},
   };
   return stages;
 }

@@ -107,15 +107,6 @@ SyntheticLevel Empty(int number, int width, int height) {
   return level;
 }
 
-// Blue at the top-left, green at the bottom-right, a neutral Research Lab in the middle.
-SyntheticLevel Standard(int number, int width = 40, int height = 32) {
-  SyntheticLevel level = Empty(number, width, height);
-  AddBase(level.script, 0, 2, 2);
-  AddBase(level.script, 1, width - 12, height - 10);
-  level.script.records.push_back(Building(106, 2, width / 2 - 1, height / 2 - 1, {{19, 1}}));
-  return level;
-}
-
 void Countdown(SyntheticLevel& level, int minutes, int outcome) {
   level.script.header.countdownActive = 1;
   level.script.header.countdownMinutes = minutes;
@@ -154,82 +145,74 @@ SyntheticLevel Tutorial() {
   return level;
 }
 
+// Where a level's two bases (top-left corners) and its neutral Research Lab stand.
+struct Layout {
+  int level, width, height;
+  int blueX, blueY, greenX, greenY, labX, labY;
+};
+// The levels whose mission rules send carriers or units to fixed points get the maps and
+// bases those points need; every other campaign level is 40 x 32 with blue at the top-left.
+constexpr Layout kLayouts[] = {
+    {1, 64, 64, 46, 46, 3, 3, 30, 30},  {3, 24, 80, 11, 2, 11, 68, 12, 38},
+    {4, 40, 32, 16, 2, 2, 21, 33, 22},  {7, 80, 52, 66, 40, 3, 3, 39, 25},
+    {8, 100, 24, 2, 13, 86, 2, 49, 11}, {12, 56, 44, 42, 30, 3, 3, 27, 21},
+    {17, 96, 56, 80, 40, 3, 3, 47, 27},
+};
+
+SyntheticLevel WithBases(int number, const Layout& l) {
+  SyntheticLevel level = Empty(number, l.width, l.height);
+  AddBase(level.script, 0, l.blueX, l.blueY);
+  AddBase(level.script, 1, l.greenX, l.greenY);
+  Add(level, Building(106, 2, l.labX, l.labY, {{19, 1}}));
+  return level;
+}
+
+// Blue at the top-left, green at the bottom-right, a neutral Research Lab in the middle.
+SyntheticLevel Standard(int number, int width = 40, int height = 32) {
+  return WithBases(number, Layout{number, width, height, 2, 2, width - 12, height - 10,
+                                  width / 2 - 1, height / 2 - 1});
+}
+
 std::vector<SyntheticLevel> BuildLevels() {
   std::vector<SyntheticLevel> levels;
   levels.push_back(Tutorial());
   for (int n = 1; n <= 22; ++n) {
-    SyntheticLevel level;
+    SyntheticLevel level = Standard(n);
+    for (const Layout& l : kLayouts)
+      if (l.level == n) level = WithBases(n, l);
     switch (n) {
-      case 1: {
-        level = Empty(1, 64, 64);
-        level.script.header.research = {1000, 0, 0};
-        AddBase(level.script, 1, 3, 3);
-        AddBase(level.script, 0, 46, 46);
+      case 1:
         // Both slots upgraded once bring the reinforcements.
+        level.script.header.research = {1000, 0, 0};
         Add(level, Building(102, 0, 40, 56, {{7, 1}, {4, 1}}, 2));
-        Add(level, Building(106, 2, 30, 30, {{19, 1}}));
         break;
-      }
-      case 3: {
-        level = Empty(3, 24, 80);
-        AddBase(level.script, 0, 11, 2);
-        AddBase(level.script, 1, 11, 68);
+      case 3:
         Add(level, Unit(46, 0, 4, 4));
         Add(level, Unit(46, 0, 6, 4));
         AddGuardCannon(level, 1, 9, 60);
-        Add(level, Building(106, 2, 12, 38, {{19, 1}}));
         level.wins = "a Rogon Bomb on tiles x 4..6, y 72..74";
         level.loses = "no Rogon Bomb";
         break;
-      }
-      case 4: {
-        level = Empty(4, 40, 32);
-        AddBase(level.script, 0, 16, 2);
-        AddBase(level.script, 1, 2, 21);
+      case 4:
         Add(level, Unit(10, 1, 14, 24));
         AddGuardCannon(level, 1, 15, 22);
-        Add(level, Building(106, 2, 33, 22, {{19, 1}}));
         level.wins = "side 1 has nothing left";
         level.loses = "no Headquarters of side 0";
         break;
-      }
-      case 7: {
-        level = Empty(7, 80, 52);
-        AddBase(level.script, 1, 3, 3);
-        AddBase(level.script, 0, 66, 40);
-        Add(level, Building(106, 2, 39, 25, {{19, 1}}));
+      case 7:
+      case 12:
         Countdown(level, 1, kCountdownNeither);
         break;
-      }
-      case 8: {
-        level = Empty(8, 100, 24);
-        AddBase(level.script, 0, 2, 13);
-        AddBase(level.script, 1, 86, 2);
+      case 8:
         Add(level, Unit(46, 0, 14, 16));
         Add(level, Unit(46, 0, 15, 18));
-        Add(level, Building(106, 2, 49, 11, {{19, 1}}));
         level.wins = "side 1 has nothing left, or HQ rule";
         level.loses = "no Rogon Bomb";
         break;
-      }
-      case 12: {
-        level = Empty(12, 56, 44);
-        AddBase(level.script, 1, 3, 3);
-        AddBase(level.script, 0, 42, 30);
-        Add(level, Building(106, 2, 27, 21, {{19, 1}}));
-        Countdown(level, 1, kCountdownNeither);
-        break;
-      }
-      case 17: {
-        level = Empty(17, 96, 56);
-        AddBase(level.script, 1, 3, 3);
-        AddBase(level.script, 0, 80, 40);
-        Add(level, Building(106, 2, 47, 27, {{19, 1}}));
+      case 17:
         Countdown(level, 3, kCountdownNeither);
         break;
-      }
       default:
-        level = Standard(n);
         break;
     }
     switch (n) {
