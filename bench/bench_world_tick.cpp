@@ -1,7 +1,7 @@
 // The world tick with its scene at 1024 x 768 on a synthetic level, with the object tables
 // filled to a share of their capacity (3000 units, 900 buildings, 1500 bullets at 100), as
-// milliseconds per tick and in percent of the 60 Hz frame budget. The scene alone is measured
-// the same way.
+// milliseconds per tick and in percent of the 60 Hz frame budget, with the scene drawn and
+// without it. The scene alone is measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +17,6 @@
 #include "battlefield/projectiles/bullet.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/world.h"
-#include "platform/picture/picture_jpeg.h"
 #include "saves/options.h"
 #include "support/game_harness.h"
 
@@ -27,13 +26,11 @@ constexpr int kLevel = 7;  // 80 x 52 tiles
 
 harness::GameHarness& Game() {
   static harness::GameHarness* game = [] {
-    static platform::JpegPicture pictures;
     auto* g = new harness::GameHarness;
     if (!g->Start()) std::abort();
     // Before the statics the game's threads use are destroyed.
     std::atexit([] { Game().Close(); });
-    while (g_GameState == kStateLoading)
-      if (!g->RunFrame(1)) std::abort();
+    if (!g->FinishLoading()) std::abort();
     g_Options[0].m_screenWidth = 1024;
     g_Options[0].m_screenHeight = 768;
     if (!g->Frame()->SetDisplayMode(1024, 768)) std::abort();
@@ -87,9 +84,11 @@ void Report(benchmark::State& state, int objects, Clock::duration spent) {
       state.iterations() ? 100.0 * 60.0 * seconds / static_cast<double>(state.iterations()) : 0;
 }
 
+// range(0): percent of the tables filled; range(1): 1 with the scene drawn, 0 the world alone.
 void BM_WorldTick(benchmark::State& state) {
   CGameFrame* frame = Game().Frame();
   const int objects = FillWorld(static_cast<int>(state.range(0)));
+  g_SceneDrawing = state.range(1) ? 1 : 0;
   int tick = 0;
   const Clock::time_point start = Clock::now();
   for (auto _ : state) {
@@ -101,6 +100,7 @@ void BM_WorldTick(benchmark::State& state) {
     if (g_GameState != kStatePlay) SetGameState(kStatePlay);
   }
   Report(state, objects, Clock::now() - start);
+  g_SceneDrawing = 1;
 }
 
 void BM_Scene(benchmark::State& state) {
@@ -116,13 +116,15 @@ void BM_Scene(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WorldTick)
+    ->ArgsProduct({{0, 12, 25, 50, 100}, {1, 0}})
+    ->ArgNames({"percent", "scene"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scene)
     ->Arg(0)
-    ->Arg(12)
     ->Arg(25)
-    ->Arg(50)
     ->Arg(100)
+    ->ArgName("percent")
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-BENCHMARK(BM_Scene)->Arg(0)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

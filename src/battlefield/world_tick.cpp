@@ -244,8 +244,11 @@ bool CGameFrame::GameTick() {
   if (!TutorialRuns()) CheckMissionEnd();
   ReplaceAdvancers();
 
-  g_Map.DrawGround();
-  const bool result = DrawGameScene();
+  bool result = true;
+  if (g_SceneDrawing) {
+    g_Map.DrawGround();
+    result = DrawGameScene();
+  }
   ToggleFogList();
   if (g_GameState != kStatePlay) {
     // A handler of this frame left play.
