@@ -38,8 +38,6 @@
 namespace {
 
 constexpr const char* kLevelMusic[] = {"level01.wav", "level02.wav", "level03.wav", "level04.wav"};
-// Prices of the support items 25..29: crossing one announces that a sentry can be bought.
-constexpr int kSupportPrices[kSupportItems] = {200, 400, 600, 800, 1000};
 // Research points from which the next tech level is announced.
 constexpr int kTechLevelResearch = 500;
 
@@ -65,8 +63,9 @@ void CollectIncome() {
       } else if (b->m_Kind == kKindGoldMine) {
         const int before = g_Credits[side];
         g_Credits[side] = std::min(before + IncomeOf(*b), kMaxCredits);
+        // Crossing a support item's price tells that a sentry can be bought.
         for (int item = 0; item < kSupportItems; ++item) {
-          const int price = kSupportPrices[item];
+          const int price = SupportItemPrice(kKindGuardCannon + item);
           if (before < price && g_Credits[side] >= price && g_Panels[side].m_SupportEnabled[item]) {
             g_ActionSituation[side].Announce(kEventNewTurretAvailable, -1, -1, side);
             break;

@@ -203,6 +203,38 @@ TEST_F(LevelScriptTest, HeaderIsAppliedInBothPassesAndStocksOnlyInTheCreatePass)
   EXPECT_EQ(g_AdvancerRate[0], 10);
 }
 
+TEST_F(LevelScriptTest, StrikeStocksGoToThePanelsInKindOrder) {
+  LevelScriptDesc s;
+  s.header.bombers = {3, 1, 9};
+  s.header.meteors = {1, 0, 0};
+  s.header.carryAlls = {2, 500, 0};
+  s.header.triplers = {1, -7, 0};
+  s.header.fighters = {4, 2, 0};
+  g_Panels[0].AddStrike(kKindTriplerStrafe);  // a stock of an earlier level is cleared
+  Read(s);
+  const int side0[][2] = {{kKindBomberAttack, 3},
+                          {kKindMeteorStorm, 1},
+                          {kKindCarryAll, 2},
+                          {kKindTriplerStrafe, 1},
+                          {kKindFighterAssault, 4}};
+  ASSERT_EQ(g_Panels[0].m_StrikeButtonCount, 5);
+  for (int i = 0; i < 5; ++i) {
+    // The buttons come in the order the kinds were handed out.
+    EXPECT_EQ(g_Panels[0].m_StrikeButtons[i].m_Value, side0[i][0] + 5) << i;
+    EXPECT_EQ(g_Panels[0].GetStrikeCount(side0[i][0]), side0[i][1]) << i;
+  }
+  // A side gets at most 99 strikes of a kind, and none from a negative stock.
+  EXPECT_EQ(g_Panels[1].GetStrikeCount(kKindBomberAttack), 1);
+  EXPECT_EQ(g_Panels[1].GetStrikeCount(kKindCarryAll), kMaxScriptStrikes);
+  EXPECT_EQ(g_Panels[1].GetStrikeCount(kKindTriplerStrafe), 0);
+  EXPECT_EQ(g_Panels[1].GetStrikeCount(kKindFighterAssault), 2);
+  ASSERT_EQ(g_Panels[1].m_StrikeButtonCount, 3);
+  EXPECT_EQ(g_Panels[1].m_StrikeButtons[1].m_Value, kKindCarryAll + 5);
+  // The neutral side's stocks are not used.
+  EXPECT_EQ(g_Panels[2].GetStrikeCount(kKindBomberAttack), 0);
+  EXPECT_TRUE(g_Audio.IsSoundGateOpen());
+}
+
 TEST_F(LevelScriptTest, NetworkSettingsReplaceTheWholeHeader) {
   LevelScriptDesc s;
   s.level = 23;

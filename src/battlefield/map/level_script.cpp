@@ -84,7 +84,7 @@ void HandOutStocks(const LevelHeader& h) {
   g_Audio.CloseSoundGate();
   for (int side = 0; side < 2; ++side)
     for (const StrikeStock& stock : kStrikeStocks) {
-      const int count = std::clamp(h.values[stock.index + side], 0, kMaxStrikeStock);
+      const int count = std::clamp(h.values[stock.index + side], 0, kMaxScriptStrikes);
       for (int i = 0; i < count; ++i) g_Panels[side].AddStrike(stock.kind);
     }
   for (int side = 0; side < 2; ++side)

@@ -53,7 +53,7 @@ constexpr int kHeaderSwitchBytesPerSide = 10;
 // The Advancer rate after ResetHeader.
 constexpr int kDefaultAdvancerRate = 10;
 // A script gives a side at most this many strikes of a kind.
-constexpr int kMaxStrikeStock = 99;
+constexpr int kMaxScriptStrikes = 99;
 
 // The header of the current level, and the chosen network level's header as edited in the
 // lobby (same layout).
