@@ -226,6 +226,8 @@ bool CGameFrame::LoadGameSprites() {
   }
   // Its result does not end the loading: a failure has shown its own box.
   LoadBuildingSprites(1);
+  // The display shows the bar's growth at most every 16 ms; its last state shows now.
+  if (g_DirectDraw) g_DirectDraw->ShowHeldPresent();
   g_LoadingBarActive = 0;
   SetGameState(kStateCopyright);
   platform::System().ActivateWindow(MainWindowHandle());

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/draw/draw.h"
+#include "platform/draw/present_throttle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,8 +30,13 @@ class SdlDraw : public DrawDevice {
   explicit SdlDraw(SdlSystem& system);
   ~SdlDraw() override;
 
+  // The presents shown so far, and the shortest time between two of them.
+  int ShownCount() const { return throttle_.Shown(); }
+  uint32_t ClosestShownMs() const { return throttle_.ClosestMs(); }
+
  protected:
   void Present(const Surface& primary, bool flipped, bool major) override;
+  void ShowHeld(const Surface& primary) override;
   void WaitVerticalBlank() override { vblankRequested_ = true; }
   void ModeChanged(int width, int height) override;
 
@@ -44,8 +50,7 @@ class SdlDraw : public DrawDevice {
   int textureWidth_ = 0, textureHeight_ = 0;
   uint32_t textureGreen_ = 0;
   bool vblankRequested_ = false;
-  uint32_t lastMajorMs_ = 0;  // last whole-frame present
-  uint32_t lastShowMs_ = 0;
+  PresentThrottle throttle_;
   bool rendererFailed_ = false;
   std::thread::id mainThread_;
 };
