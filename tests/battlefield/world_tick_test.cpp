@@ -80,6 +80,9 @@ TEST_F(WorldTickTest, OncePerSecondWorkRunsOnTheTicksNumberedZero) {
   for (int t = 0; t < 60; ++t) second.push_back(t);
   const Case cases[] = {{{}, 0}, {{59, 0}, 1}, {{14, 15}, 0}, {second, 1}, {{0, 1, 0}, 2}};
   Make(kKindGoldMine, 0, 20, 4, 3);
+  Make(kKindWindTrap, 0, 26, 4, 2);
+  // The buildings of the script leave their construction at their first tick.
+  Tick({1});
   g_CountdownActive = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ticks " << c.ticks.size());
@@ -93,7 +96,7 @@ TEST_F(WorldTickTest, OncePerSecondWorkRunsOnTheTicksNumberedZero) {
     Tick(c.ticks);
     EXPECT_EQ(g_Credits[0], 1000 + 4 * c.seconds);
     EXPECT_EQ(g_CountdownMinutes * 60 + g_CountdownSeconds, 300 - c.seconds);
-    EXPECT_EQ(g_WindTrapPower[0], 0);
+    EXPECT_EQ(g_WindTrapPower[0], 2);
     EXPECT_NE(FindUnitById(g_Buildings[0][0]->m_AdvancerId), nullptr);
     EXPECT_EQ(g_GameState, kStatePlay);
   }
@@ -128,6 +131,43 @@ TEST_F(WorldTickTest, IncomeByLevelWithCaps) {
       Tick({0});
       EXPECT_EQ(total[side], c.after) << "side " << side;
       RemoveBuilding(side, ObjectIdSlot(b->m_Id));
+    }
+  }
+}
+
+TEST_F(WorldTickTest, BurntOutBuildingsAreRemovedOrHandedOver) {
+  struct Case {
+    int kind;
+    int newOwner;  // -1: removed
+  };
+  for (const Case& c : {Case{kKindLightFactory, 0}, Case{kKindGoldMine, 0},
+                        Case{kKindGuardCannon, -1}, Case{kKindHeadquarters, -1}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    SetGameState(kStatePlay);
+    CBuilding* b = Make(c.kind, 1, 20, 20, 1);
+    const int tileX = b->m_TileX, tileY = b->m_TileY;
+    b->m_DamagePoints[0] = 500;
+    b->m_DamagePoints[2] = 100;
+    // The last burst of its burning.
+    b->m_Destroyed = 1;
+    b->m_BurstMode = kBurstBurning;
+    b->m_BurstsLeft = 1;
+    b->m_BurstCountdown = 0;
+    const ObjectId id = b->m_Id;
+    Tick({1});
+    EXPECT_EQ(FindBuildingById(id), nullptr);
+    const CBuilding* taken = nullptr;
+    for (int side = 0; side < kMaxSides; ++side)
+      for (int i = 0; i < g_BuildingCount[side]; ++i)
+        if (const CBuilding* o = g_Buildings[side][i];
+            o && o->m_Kind == c.kind && o->m_TileX == tileX && o->m_TileY == tileY)
+          taken = o;
+    if (c.newOwner < 0) {
+      EXPECT_EQ(taken, nullptr);
+    } else {
+      ASSERT_NE(taken, nullptr);
+      EXPECT_EQ(taken->m_Side, c.newOwner);
+      RemoveBuilding(taken->m_Side, ObjectIdSlot(taken->m_Id));
     }
   }
 }
