@@ -11,6 +11,8 @@
 #include "battlefield/units/unit.h"
 #include "battlefield/world.h"
 #include "battlefield_fixture.h"
+#include "ingame/announcements.h"
+#include "ingame/panel.h"
 #include "platform/system/system_headless.h"
 
 namespace {
@@ -43,6 +45,15 @@ class MissionRulesTest : public WorldTest {
     g_GameState = kStatePlay;
     frame_.CheckMissionEnd();
     return g_GameState;
+  }
+  // The local player's announcements, oldest first.
+  static std::vector<int> Told() {
+    std::vector<int> events;
+    const CArray<CActionSituationRow>& rows = g_ActionSituation[g_LocalPlayer].m_Rows;
+    for (int i = rows.GetSize() - 1; i >= 0; --i)
+      for (int e = 1; e < kEventCount; ++e)
+        if (rows[i].m_Text == kAnnouncementEvents[e].text) events.push_back(e);
+    return events;
   }
   static int AirUnitsWithPack(int pack) {
     int n = 0;
@@ -193,14 +204,28 @@ TEST_F(MissionRulesTest, CountdownEventsBringCarriersAndCappedBonuses) {
     int credits, research;  // before
     int creditsAfter, researchAfter;
     int pack, carriers;
+    std::vector<int> told;
   };
+  const std::vector<int> level12 = {
+      kEventReinforcementsArrived, kEventAsteroidReady, kEventAsteroidReady, kEventAsteroidReady,
+      kEventAsteroidReady,         kEventAsteroidReady, kEventAsteroidReady, kEventBomberReady,
+      kEventBomberReady,           kEventBomberReady};
+  const std::vector<int> level17 = {kEventReinforcementsArrived, kEventCreditsArrived,
+                                    kEventResearchArrived};
   const Case cases[] = {
-      {17, 100, 200, 5100, 5200, 10, 2},
-      {17, 96000, 9000, kMaxCredits, kMaxResearch, 10, 2},
-      {12, 95000, 8000, kMaxCredits, kMaxResearch, 16, 3},
-      {12, 0, 0, 10000, 2500, 16, 3},
-      {7, 99000, 9000, kMaxCredits, 9000, 11, 2},
-      {9, 50, 60, 50, 60, 0, 0},
+      {17, 100, 200, 5100, 5200, 10, 2, level17},
+      {17, 96000, 9000, kMaxCredits, kMaxResearch, 10, 2, level17},
+      {12, 95000, 8000, kMaxCredits, kMaxResearch, 16, 3, level12},
+      {12, 0, 0, 10000, 2500, 16, 3, level12},
+      {7,
+       99000,
+       9000,
+       kMaxCredits,
+       9000,
+       11,
+       2,
+       {kEventReinforcementsArrived, kEventCreditsArrived}},
+      {9, 50, 60, 50, 60, 0, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", case " << (&c - cases));
@@ -215,13 +240,28 @@ TEST_F(MissionRulesTest, CountdownEventsBringCarriersAndCappedBonuses) {
     frame_.RunMissionCountdown();  // 0:01, nothing yet
     EXPECT_EQ(g_Credits[0], c.credits);
     EXPECT_EQ(g_AirUnitCount[0], 0);
+    g_ActionSituation[0].Reset();
     frame_.RunMissionCountdown();  // fires
+    EXPECT_EQ(Told(), c.told);
     EXPECT_EQ(g_Credits[0], c.creditsAfter);
     EXPECT_EQ(g_Research[0], c.researchAfter);
     EXPECT_EQ(AirUnitsWithPack(c.pack), c.carriers);
     frame_.RunMissionCountdown();  // fired once only
     EXPECT_EQ(AirUnitsWithPack(c.pack), c.carriers);
   }
+}
+
+TEST_F(MissionRulesTest, LevelSeventeenCountsTheMinutesToReinforcement) {
+  g_LevelNumber = 17;
+  g_CountdownActive = 1;
+  g_CountdownMinutes = 21;
+  g_CountdownSeconds = 0;
+  for (int second = 0; second < 20 * 60; ++second) frame_.RunMissionCountdown();
+  EXPECT_EQ(Told(),
+            (std::vector<int>{kEvent20MinutesToReinforcement, kEvent10MinutesToReinforcement,
+                              kEvent5MinutesToReinforcement, kEvent2MinutesToReinforcement}));
+  EXPECT_EQ(g_CountdownMinutes, 1);
+  EXPECT_EQ(g_CountdownFired, 0);
 }
 
 TEST_F(MissionRulesTest, LevelOneReinforcementsComeOnceBothSlotsAreUpgraded) {
@@ -236,7 +276,11 @@ TEST_F(MissionRulesTest, LevelOneReinforcementsComeOnceBothSlotsAreUpgraded) {
   EXPECT_EQ(g_CountdownFired, 0);
   factory->m_Slots[1].m_UpgradesDone = 1;
   frame_.RunMissionScript();
+  frame_.RunMissionScript();
   EXPECT_EQ(g_CountdownFired, 1);
+  EXPECT_EQ(Told().front(), kEventReinforcementsArrived);
+  EXPECT_EQ(g_Panels[0].GetStrikeCount(kKindFighterAssault), 8);
+  EXPECT_EQ(g_Panels[0].GetStrikeCount(kKindCarryAll), 3);
   // Green's factories do not count, nor does any other level.
   g_CountdownFired = 0;
   Place({{kKindMediumFactory, 1, 10, 10}});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,10 @@
 #include "battlefield/units/unit.h"
 #include "battlefield/world.h"
 #include "display/save_under.h"
+#include "ingame/announcements.h"
 #include "ingame/control.h"
 #include "ingame/messages.h"
+#include "ingame/panel.h"
 #include "ingame/tutorial.h"
 #include "sound/audio.h"
 #include "support/game_harness.h"
@@ -61,6 +65,14 @@ class WorldTickTest : public ::testing::Test {
     b->m_Level = level;
     return b;
   }
+  // The texts of the player's announcements, oldest first.
+  static std::vector<std::string> Told(int player) {
+    std::vector<std::string> texts;
+    const CArray<CActionSituationRow>& rows = g_ActionSituation[player].m_Rows;
+    for (int i = rows.GetSize() - 1; i >= 0; --i) texts.emplace_back(rows[i].m_Text);
+    return texts;
+  }
+  static std::string Text(int event) { return kAnnouncementEvents[event].text; }
   static int Advancers(int side) {
     int n = 0;
     for (int i = 0; i < g_UnitCount[side]; ++i)
@@ -132,6 +144,36 @@ TEST_F(WorldTickTest, IncomeByLevelWithCaps) {
       EXPECT_EQ(total[side], c.after) << "side " << side;
       RemoveBuilding(side, ObjectIdSlot(b->m_Id));
     }
+  }
+}
+
+TEST_F(WorldTickTest, IncomeTellsOfNewSentriesAndTechLevels) {
+  struct Case {
+    int kind, before;
+    int side;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {kKindGoldMine, 197, 0, {Text(kEventNewTurretAvailable)}},
+      {kKindGoldMine, 395, 0, {Text(kEventNewTurretAvailable)}},
+      {kKindGoldMine, 595, 0, {}},  // the third support item is not in the panel
+      {kKindGoldMine, 203, 0, {}},
+      {kKindGoldMine, 995, 1, {Text(kEventNewTurretAvailable)}},
+      {kKindResearchLab, 495, 0, {Text(kEventNewTechLevel)}},
+      {kKindResearchLab, 500, 0, {}},
+  };
+  const uint8_t blue[kSupportItems] = {1, 1, 0, 0, 0}, green[kSupportItems] = {0, 0, 0, 0, 1};
+  std::copy(std::begin(blue), std::end(blue), g_Panels[0].m_SupportEnabled);
+  std::copy(std::begin(green), std::end(green), g_Panels[1].m_SupportEnabled);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    CBuilding* b = Make(c.kind, c.side, 20, 20, 5);
+    b->m_Constructing = 0;
+    (c.kind == kKindGoldMine ? g_Credits : g_Research)[c.side] = c.before;
+    g_ActionSituation[c.side].Reset();
+    Tick({0});
+    EXPECT_EQ(Told(c.side), c.told);
+    RemoveBuilding(c.side, ObjectIdSlot(b->m_Id));
   }
 }
 
@@ -219,6 +261,14 @@ TEST_F(WorldTickTest, LostAdvancersAreReplacedWhereTheRulesAllow) {
             CreateUnit(hq[side]->m_TileX + 1, hq[side]->m_TileY + 1, side, kKindAdvancer, 0)->m_Id;
     }
     EXPECT_EQ(g_AdvancerReplaced, c.side0 || c.side1);
+    // Blue hears of it where the new one appears (outside the tutorial, which tells nothing).
+    if (c.side0 && c.tutorialStep == -1) {
+      ASSERT_FALSE(Told(0).empty());
+      EXPECT_EQ(Told(0).back(), Text(kEventAdvancerDestroyed));
+      EXPECT_EQ(g_ActionSituation[0].m_LastEventX, (hq[0]->m_TileX + 1) * 32);
+      EXPECT_EQ(g_ActionSituation[0].m_LastEventY, (hq[0]->m_TileY + 1) * 32);
+    }
+    g_ActionSituation[0].Reset();
   }
 }
 
@@ -229,8 +279,10 @@ TEST_F(WorldTickTest, FullUnitTableGivesNoAdvancerAndNoNews) {
   while (CreateUnit(10, 10, 0, kKindLightPanzer, 0)) {
   }
   g_AdvancerReplaced = 0;
+  g_ActionSituation[0].Reset();
   Tick({});
   Tick({});
+  EXPECT_TRUE(Told(0).empty());
   EXPECT_EQ(hq->m_AdvancerId, 0u);
   EXPECT_EQ(Advancers(0), 0);
   EXPECT_EQ(g_AdvancerReplaced, 0);
