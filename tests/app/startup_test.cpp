@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "app/game_state.h"
 #include "app/random.h"
 #include "battlefield/map/map_sprites.h"
+#include "datafiles/mega_file.h"
 #include "display/input/mouse_thread.h"
 #include "display/sprite_sets.h"
 #include "support/game_harness.h"
@@ -55,6 +59,33 @@ TEST(StartupTest, FailuresShowTheirBoxAndEndBeforeAnyFrame) {
   }
 }
 
+// The shared table holds the file's values as they are; the local one the game's generator
+// from its first value, the file's value count less ten of them, and both streams start at 0.
+TEST(StartupTest, StartUpFillsTheSharedTableFromTheFileAndTheLocalOneFromTheGenerator) {
+  harness::GameHarness game;
+  std::ifstream in("data/generic.file", std::ios::binary);
+  const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GE(file.size(), 100002u);
+  g_SyncRandom = g_LocalRandom = 77;
+  ASSERT_TRUE(game.Start());
+  const int values = static_cast<int>(file.size() / 2);
+  EXPECT_EQ(g_GenericFileSize, static_cast<int>(file.size()));
+  ASSERT_EQ(g_SharedRandomCount, values);
+  ASSERT_EQ(g_LocalRandomCount, values);
+  EXPECT_EQ(g_SyncRandom, 0);
+  EXPECT_EQ(g_LocalRandom, 0);
+  uint32_t state = 1;
+  for (int i = 0; i < values; ++i) {
+    ASSERT_EQ(g_SharedRandomTable[i], file[2 * i] | file[2 * i + 1] << 8) << i;
+    uint16_t local = 0;
+    if (i < values - 10) {
+      state = state * 214013u + 2531011u;
+      local = static_cast<uint16_t>((state >> 16) & 0x7FFF);
+    }
+    ASSERT_EQ(g_LocalRandomTable[i], local) << i;
+  }
+}
+
 TEST(StartupTest, WithoutSoundTheBoxShowsAndTheGameRunsSilently) {
   harness::GameHarness game;
   game.sound.noOutput = true;
@@ -72,6 +103,30 @@ TEST(StartupTest, LauncherExitEndsWithoutAWindowOrBox) {
   EXPECT_FALSE(g_theApp.InitInstance());
   EXPECT_TRUE(game.sys.windows.empty());
   EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+// A loading screen that fails ends the frame with false: the loop quits through QuitGame, whose
+// close message destroys the window and ends the loop.
+TEST(StartupTest, AFrameThatFailsQuitsTheGame) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  // The package goes away when the loading screen asks for its first unit set.
+  g_MegaFile.m_readObserver = [](const CString& name) {
+    if (name.str().rfind("Units\\", 0) == 0) g_MegaFile.Close();
+  };
+  ASSERT_TRUE(g_theApp.InitInstance());
+  EXPECT_EQ(g_theApp.Run(), 0);
+  g_MegaFile.m_readObserver = nullptr;
+  ASSERT_FALSE(game.sys.boxes.empty());
+  EXPECT_EQ(game.sys.boxes.back().text,
+            "Korvanth: Asked file 'units\\1aa_blue.ps6' is not found in a package.");
+  EXPECT_FALSE(g_theApp.IsRunning());
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(g_GameState, kStateLoading);
+  const auto closes =
+      std::count_if(game.sys.posted.begin(), game.sys.posted.end(),
+                    [](const platform::Message& m) { return m.message == platform::WM_CLOSE; });
+  EXPECT_EQ(closes, 1);
 }
 
 TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
