@@ -77,6 +77,7 @@ class HeadlessSystem : public ISystem {
   std::vector<std::string> sounds;
   std::vector<std::string> shellOpens;
   std::vector<WindowHandle> activated;
+  std::vector<std::string> dialogTitles;  // of every dialog run
   std::vector<Window> windows;
   std::vector<Message> posted;  // every message posted, in order
   bool cursorShown = true;

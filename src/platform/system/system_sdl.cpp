@@ -477,8 +477,10 @@ int SdlSystem::RunDialog(IDialog& dialog) {
   const int width = dialog.ClientWidth();
   const int height = dialog.ClientHeight();
   if (!videoOk_ || width <= 0 || height <= 0) return -1;
-  SdlWindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+  const std::string title = ToUtf8(dialog.Title());
+  SdlWindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   if (!window) {
     std::fprintf(stderr, "korvanth: cannot create the dialog: %s\n", SDL_GetError());
     return -1;
