@@ -10,6 +10,8 @@
 
 int main() {
   platform::SdlSystem system;
+  // Nobody could see the launcher: the message is on stderr already.
+  if (!system.HasDisplay()) return 1;
   platform::SdlDraw draw(system);
   platform::SdlInput input;
   platform::FreeTypeText text;

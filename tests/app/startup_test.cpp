@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_clock.h"
 #include "app/game_state.h"
 #include "app/random.h"
 #include "battlefield/map/map_sprites.h"
@@ -86,6 +87,17 @@ TEST(StartupTest, StartUpFillsTheSharedTableFromTheFileAndTheLocalOneFromTheGene
   }
 }
 
+// The program's status reports a failed start-up; an Exit in the launcher is an ordinary end.
+TEST(StartupTest, AFailedStartUpEndsTheProgramWithAFailureStatus) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  std::filesystem::remove("data/generic.file");
+  ASSERT_TRUE(g_theApp.InitInstance());
+  EXPECT_EQ(g_theApp.Run(), 1);
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_FALSE(game.sys.boxes.empty());
+}
+
 TEST(StartupTest, WithoutSoundTheBoxShowsAndTheGameRunsSilently) {
   harness::GameHarness game;
   game.sound.noOutput = true;
@@ -115,7 +127,7 @@ TEST(StartupTest, AFrameThatFailsQuitsTheGame) {
     if (name.str().rfind("Units\\", 0) == 0) g_MegaFile.Close();
   };
   ASSERT_TRUE(g_theApp.InitInstance());
-  EXPECT_EQ(g_theApp.Run(), 0);
+  EXPECT_EQ(g_theApp.Run(), 1);  // a failure, not an ordinary end
   g_MegaFile.m_readObserver = nullptr;
   ASSERT_FALSE(game.sys.boxes.empty());
   EXPECT_EQ(game.sys.boxes.back().text,
@@ -145,6 +157,32 @@ TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
   EXPECT_EQ(g_GameState, kStateCopyright);  // the loading screen ran and moved on
   EXPECT_EQ(g_MouseThread, nullptr);
   EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+// Frames follow the 60 Hz timer: a second of an idle screen runs about sixty of them, and the
+// loop waits in between instead of spinning through frames.
+TEST(StartupTest, TheMainLoopRunsSixtyFramesASecond) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  ASSERT_TRUE(g_theApp.InitInstance());
+  uint32_t start = 0;
+  int startFrames = 0, peeks = 0;
+  game.sys.onPeek = [&] {
+    ++peeks;
+    if (g_GameState != kStateCopyright) return;  // the loading screen has run
+    if (startFrames == 0) {
+      start = game.sys.TimeGetTime();
+      startFrames = g_FrameCount;
+    } else if (game.sys.TimeGetTime() - start >= 3000 || peeks > 100000) {
+      game.sys.onPeek = nullptr;
+      QuitGame();
+    }
+  };
+  EXPECT_EQ(g_theApp.Run(), 0);
+  const int frames = g_FrameCount - startFrames;
+  EXPECT_GE(frames, 178);
+  EXPECT_LE(frames, 182);
+  EXPECT_LT(peeks, 2000);
 }
 
 // Frames left from an earlier run must not survive start-up, and the level's ground shapes are

@@ -51,6 +51,10 @@ class HeadlessSystem : public ISystem {
   // On an empty queue there is nothing that could ever arrive: onStall runs (a test fails
   // there) and a quit message is queued so that the caller's loop ends.
   void WaitMessage() override;
+  // Advances the fake clock by the time unless a message is queued.
+  void WaitMessageFor(uint32_t ms) override {
+    if (queue_.Empty()) ms_ += ms;
+  }
   bool PostMessage(const Message& msg) override;
   void PostQuitMessage(int exitCode) override;
 
