@@ -54,12 +54,12 @@ class CGameFrame : public CWnd, public CObject {
 
   // Play.
   bool GameTick();
-  void DrawGameScene();
+  bool DrawGameScene();
   void CheckMissionEnd();
   void RunMissionScript();
   void RunMissionCountdown();
   void DrawCountdown();
-  void DrawFps();
+  void DrawFps(int x, int y);
   void DrawMessages();
   void DrawMission1Hints();
   void DrawMission6Hint();

@@ -3,68 +3,14 @@
 // arrives defines its functions in its own folder and removes them here.
 #include "app/game_app.h"
 #include "app/game_frame.h"
-#include "display/sprite_sets.h"
 
-void CGameFrame::OnChar(uint32_t, uint32_t, uint32_t) {}
-
-bool CGameFrame::GameTick() {
-  return true;
-}
-bool CGameFrame::RunIntroVideo() {
-  return true;
-}
-bool CGameFrame::RunOutroVideo() {
-  return true;
-}
-bool CGameFrame::RunCredits() {
-  return true;
-}
-bool CGameFrame::RunMissionEnd() {
-  return true;
-}
-bool CGameFrame::RunMissionVideo() {
-  return true;
-}
 bool CGameFrame::RunLoadMenu() {
   return true;
 }
 bool CGameFrame::RunSaveMenu() {
   return true;
 }
-bool CGameFrame::RunOptionsMenu() {
-  return true;
-}
-bool CGameFrame::RunPause() {
-  return true;
-}
-bool CGameFrame::RunWaitForHost() {
-  return true;
-}
-bool CGameFrame::RunEscapeMenu() {
-  return true;
-}
 bool CGameFrame::RunNetworkMenu() {
-  return true;
-}
-bool CGameFrame::RunStatisticMenu() {
-  return true;
-}
-bool CGameFrame::RunCopyright() {
-  return true;
-}
-bool CGameFrame::RunBriefingCampaign() {
-  return true;
-}
-bool CGameFrame::RunBriefingFromGame() {
-  return true;
-}
-bool CGameFrame::RunBriefingRestart() {
-  return true;
-}
-bool CGameFrame::RunMainMenu() {
-  return true;
-}
-bool CGameFrame::RunNetGameOver() {
   return true;
 }
 
@@ -76,8 +22,3 @@ bool CGameFrame::LoadGame(int) {
 }
 void CGameFrame::Serialize(CArchive&) {}
 void CGameFrame::SerializeInfo(CArchive&) {}
-
-// The building graphics come with the level loading.
-bool LoadBuildingSprites(int) {
-  return true;
-}

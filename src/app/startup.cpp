@@ -9,7 +9,9 @@
 #include "app/random.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/map/map_sprites.h"
+#include "battlefield/projectiles/bullet.h"
 #include "battlefield/registry/registry.h"
+#include "battlefield/units/unit.h"
 #include "datafiles/file_helpers.h"
 #include "datafiles/mega_file.h"
 #include "display/blitters.h"
@@ -19,6 +21,7 @@
 #include "display/input/mouse_thread.h"
 #include "display/sprite_sets.h"
 #include "display/sprites.h"
+#include "frontend/menu_common.h"
 #include "ingame/control.h"
 #include "net/net_thread.h"
 #include "platform/system/system.h"
@@ -84,6 +87,9 @@ bool InitGameSystems() {
   BuildCircleTables();
   BuildSpeedStepTable();
   BuildSquaresTable();
+  InitBlastRingOffsets();
+  InitHoverOffsets();
+  InitDirectionRays();
   InitKeyCharTable();
   for (int player = 0; player < 3; ++player) g_Controls[player].m_Player = player;
   g_SpritePackageBuffers.RemoveAll();
@@ -96,6 +102,7 @@ bool InitGameSystems() {
 
 void ReleaseAll() {
   g_Audio.CloseSoundGate();
+  ReleaseFrontendResources();
   ReleaseSpritePackageBuffers();
   ReleaseMegaFileBuffers();
   std::free(g_SharedRandomTable);

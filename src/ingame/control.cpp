@@ -19,9 +19,15 @@ namespace {
 struct HotSpot {
   int x, y;
 };
-constexpr HotSpot kCursorHotSpots[] = {
+constexpr HotSpot kCursorHotSpots[kCursorTypeCount] = {
     {-12, -8}, {-12, -8}, {0, 0},  {0, 0}, {0, 0},   {0, 0}, {0, 0},   {0, 0}, {0, 0},  {-1, 0},
     {0, 0},    {-8, -6},  {8, -6}, {8, 7}, {-10, 7}, {0, 8}, {-11, 0}, {9, 0}, {1, -8},
+};
+
+// View centres of the keypad keys 1..9, laid out like the keypad.
+constexpr int32_t kDefaultBookmarks[kBookmarkCount][2] = {
+    {448, 1600},  {1024, 1600}, {1728, 1600}, {448, 1088}, {1024, 1088},
+    {1728, 1088}, {448, 576},   {1024, 576},  {1728, 576},
 };
 
 CControl& Local() {
@@ -52,13 +58,27 @@ CControl::CControl() {
 
 void CControl::Reset() {
   m_LeftDown = m_LeftWasDown = m_LeftPressed = m_LeftReleased = 0;
-  m_RightDown = m_RightWasDown = m_RightPressed = m_RightReleased = 0;
+  m_LeftFrames = m_LeftDragX = m_LeftDragY = 0;
+  m_RightDown = m_RightWasDown = m_RightPressed = m_RightReleased = m_RightStill = 0;
+  m_RightFrames = m_RightDragX = m_RightDragY = 0;
+  m_SelectionBoxActive = 0;
+  m_BoxAnchorX = m_BoxAnchorY = 0;
+  m_CursorMapX = m_CursorMapY = m_CursorTileX = m_CursorTileY = 0;
   std::memset(m_Keys, 0, sizeof m_Keys);
-  SetCursorType(0);
+  m_StrikeMode = m_RallyMode = 0;
+  m_RallyFactory = 0;
+  m_PlacementAllowed = 0;
+  SetCursorType(kCursorArrow);
   m_CursorAnimCountdown = 2;
   m_CursorFrame = 0;
+  m_PlacementKind = -1;
+  m_HoveredButton = kPanelButtonNone;
+  for (CDWordArray& group : m_UnitGroups) group.RemoveAll();
+  m_TabCycle = m_AdvancerCycle = 0;
+  std::memcpy(m_Bookmarks, kDefaultBookmarks, sizeof m_Bookmarks);
   std::fill(std::begin(m_BackRect), std::end(m_BackRect), 0);
   std::fill(std::begin(m_PrimaryRect), std::end(m_PrimaryRect), 0);
+  m_Reserved[0] = m_Reserved[1] = -1;
   m_KeyClearRequest = 0;
 }
 
@@ -130,4 +150,21 @@ bool CControl::Update() {
   }
   HandleKeys();
   return HandleMouse(dx, dy, left, right);
+}
+
+void CControl::AnimateCursor() {
+  // Not built yet.
+}
+
+CBuilding* CControl::BuildingUnderCursor() {
+  // Not built yet.
+  return nullptr;
+}
+
+void CControl::CenterOnSelection() {
+  // Not built yet.
+}
+
+void CControl::Serialize(CArchive&) {
+  // Not built yet.
 }

@@ -30,6 +30,8 @@ void StartAndLoad(harness::GameHarness& game) {
 TEST(LinksTest, AHeldF9IsLetGoByTheNextPresent) {
   harness::GameHarness game;
   StartAndLoad(game);
+  // State 0 reads no input, so only the present touches the keys.
+  SetGameState(kStateNone);
   uint8_t* keys = g_Controls[g_LocalPlayer].m_Keys;
   keys[platform::DIK_F9] = kKeyHeld;
   keys[platform::DIK_F8] = kKeyHeld;

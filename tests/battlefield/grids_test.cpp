@@ -117,7 +117,7 @@ TEST_F(GridTest, RebuildsWriteUnitsInSideAndSlotOrder) {
   dying->m_Dying = true;
   CUnit* mover = CreateUnit(20, 20, 0, kKindLightPanzer, 0);
   mover->m_X = 21 * 32 + 3;  // has left its claimed tile on the way to the reserved one
-  mover->m_Chassis->nextTileX = 22;
+  mover->m_Chassis->m_ReservedNextX = 22;
   CUnit* advancer = CreateUnit(30, 30, 1, kKindAdvancer, 0);
   advancer->m_Dying = true;
   CUnit* gunTop = CreateUnit(40, 40, 0, kKindTopSentryG10, 0);

@@ -94,8 +94,8 @@ TEST_F(RegistryTest, SerialsCycleAndStaleIdsStopResolving) {
   for (int i = 0; i <= 60; ++i) EXPECT_EQ(ObjectIdSerial(ids[i]), i);
   EXPECT_EQ(ObjectIdSerial(ids[61]), 0);
   EXPECT_EQ(ids[61], ids[0]);  // the first id names the 62nd object
-  EXPECT_EQ(g_Units[0][0]->m_X, 3 * 32 + 16);
-  EXPECT_EQ(g_Units[0][0]->m_Y, 4 * 32 + 16);
+  EXPECT_EQ(g_Units[0][0]->m_X, 3u * 32 + 16);
+  EXPECT_EQ(g_Units[0][0]->m_Y, 4u * 32 + 16);
 }
 
 TEST_F(RegistryTest, TargetRefsClearAndCountLowersPastHoles) {
@@ -170,17 +170,17 @@ TEST_F(RegistryTest, GivenIdsTakeTheirSlotOnlyWhenFree) {
   const CGameTime launch{12, 34};
   auto* given = new CBullet;
   given->m_Side = 2;
-  given->m_NetSent = true;
+  given->m_Sent = 1;
   const ObjectId bulletId = PackObjectId(kCategoryBullet, 0, 2, 9);
   EXPECT_EQ(RegisterBullet(given, launch, bulletId), 9);
   EXPECT_EQ(given->m_Id, bulletId);
-  EXPECT_TRUE(given->m_CatchUp);
-  EXPECT_FALSE(given->m_NetSent);
+  EXPECT_TRUE(given->m_FirstUpdatePending);
+  EXPECT_EQ(given->m_Sent, 0);
   EXPECT_EQ(given->m_LaunchTime.seconds, 12);
   auto* local = new CBullet;
   local->m_Side = 2;
   EXPECT_EQ(RegisterBullet(local, launch, 0), 0);
-  EXPECT_FALSE(local->m_CatchUp);
+  EXPECT_FALSE(local->m_FirstUpdatePending);
   EXPECT_EQ(ObjectIdCategory(local->m_Id), kCategoryBullet);
   ObjectId kept = local->m_Id;
   EXPECT_FALSE(ValidateObjectId(kept));
@@ -189,11 +189,11 @@ TEST_F(RegistryTest, GivenIdsTakeTheirSlotOnlyWhenFree) {
   auto* ufo = new CUfo;
   ufo->m_Side = 1;
   EXPECT_EQ(RegisterAirUnit(ufo, launch, PackObjectId(kCategoryAirUnit, 0, 1, 29)), 29);
-  EXPECT_TRUE(ufo->m_CatchUp);
+  EXPECT_TRUE(ufo->m_FirstUpdatePending);
   auto* ufo2 = new CUfo;
   ufo2->m_Side = 1;
   EXPECT_EQ(RegisterAirUnit(ufo2, launch, 0), 0);
-  EXPECT_FALSE(ufo2->m_CatchUp);
+  EXPECT_FALSE(ufo2->m_FirstUpdatePending);
   EXPECT_EQ(g_AirUnitCount[1], 30);
   RemoveAirUnit(1, 29);
   EXPECT_EQ(g_AirUnitCount[1], 1);
@@ -268,9 +268,9 @@ TEST_F(RegistryTest, TransferKeepsSlotsAndLevelRulesAndNeverOverwrites) {
   CBuilding* taken = TransferBuilding(2, 0, 0);
   EXPECT_EQ(taken->m_Side, 1);
   EXPECT_EQ(taken->m_Level, 3);  // taken from the neutral side
-  EXPECT_EQ(taken->m_SlotBaseKind[0], 7);
-  EXPECT_EQ(taken->m_SlotAllowedUpgrades[1], 1);
-  EXPECT_EQ(taken->m_ConfiguredSlots, 2);
+  EXPECT_EQ(taken->m_Slots[0].m_BaseKind, 7);
+  EXPECT_EQ(taken->m_Slots[1].m_UpgradesAllowed, 1);
+  EXPECT_EQ(taken->m_SlotsConfigured, 2);
   EXPECT_EQ(g_Announced,
             (std::vector<int>{1, kAnnounceBuildingCaptured, (10 + 3) * 16, (12 + 3) * 16}));
   taken->m_Level = 2;

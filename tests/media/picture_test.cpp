@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "display/display_fixture.h"
+#include "mkdata/data_folder.h"
 #include "mkdata/picture_writer.h"
+#include "mkdata/synthetic_levels.h"
 #include "platform/picture/picture_jpeg.h"
 
 namespace {
@@ -119,6 +121,37 @@ TEST_F(PictureTest, WritePictureHeaderSwapsTheBlocksInPlace) {
   EXPECT_EQ(ReadAll("a.srf"), jpegBytes);
   ASSERT_TRUE(WritePictureHeader(0, "a.srf"));
   EXPECT_EQ(ReadAll("a.srf"), mkdata::PictureFileBytes(jpegBytes));
+}
+
+// The synthetic levels' pictures cover their maps, at half size for low detail, with the rock
+// border and the grass where the map has them.
+TEST_F(PictureTest, SyntheticLevelPicturesCoverTheirMaps) {
+  ASSERT_TRUE(Init());
+  mkdata::DataFolder folder{".", {}};
+  std::string error;
+  ASSERT_TRUE(mkdata::WriteLevelsStage(folder, &error)) << error;
+  for (const mkdata::SyntheticLevel& level : mkdata::SyntheticLevels()) {
+    if (level.number != 3 && level.number != 17) continue;
+    for (const int scale : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "level " << level.number << " scale " << scale);
+      const std::string path =
+          mkdata::LevelFileBase(level.number) + (scale == 1 ? ".srf" : ".srfa");
+      int w = 0, h = 0;
+      ASSERT_TRUE(LoadPicture(&surface, path.c_str(), &w, &h, 0));
+      EXPECT_EQ(w, level.width * 32 / scale);
+      EXPECT_EQ(h, level.height * 32 / scale);
+      // Green over red at a world pixel: about 0 for grey, about 12 for grass.
+      auto green = [&](int x, int y) {
+        const uint16_t v = surface->Pixels()[y / scale * surface->PitchPixels() + x / scale];
+        return (v >> 5 & 63) - 2 * (v >> 11);
+      };
+      EXPECT_LT(green(10, 40), 3);                  // the grey border
+      EXPECT_GT(green(2 * 32 + 4, 2 * 32 + 4), 7);  // grass
+      surface->Release();
+      surface = nullptr;
+    }
+  }
+  EXPECT_TRUE(game.sys.boxes.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "app/game_clock.h"
+#include "app/game_state.h"
 #include "mkdata/data_folder.h"
 
 namespace harness {
@@ -20,6 +21,10 @@ GameHarness::GameHarness(bool writeData) {
     std::fprintf(stderr, "korvanth test: synthetic data: %s\n", error.c_str());
     std::abort();
   }
+}
+
+GameHarness::GameHarness(const std::string& dataFolder) : dir(dataFolder) {
+  sys.onStall = [] { ADD_FAILURE() << "the game waited for a message that no script posts"; };
 }
 
 GameHarness::~GameHarness() {
@@ -84,6 +89,12 @@ int GameHarness::RunFrames(int n, int ticks) {
   int ok = 0;
   while (ok < n && RunFrame(ticks)) ++ok;
   return ok;
+}
+
+bool GameHarness::FinishLoading(int maxFrames) {
+  for (int i = 0; i < maxFrames && g_GameState == kStateLoading; ++i)
+    if (!RunFrame(1)) return false;
+  return g_GameState != kStateLoading;
 }
 
 void GameHarness::Close() {

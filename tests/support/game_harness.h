@@ -2,6 +2,7 @@
 // directory, the main window, start-up, and frames with an exact number of ticks each.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "platform/audio/audio_headless.h"
 #include "platform/draw/draw_headless.h"
 #include "platform/input/input_headless.h"
+#include "platform/media/video_ffmpeg.h"
+#include "platform/picture/picture_jpeg.h"
+#include "platform/session/session_hub.h"
 #include "platform/system/system_headless.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +22,8 @@ class GameHarness {
  public:
   // writeData: write the synthetic data folder before anything starts.
   explicit GameHarness(bool writeData = true);
+  // Runs in an existing data folder, which is left as the game leaves it.
+  explicit GameHarness(const std::string& dataFolder);
   ~GameHarness();
 
   // Creates the main window (no launcher) and runs start-up as the application's Run does;
@@ -29,6 +35,20 @@ class GameHarness {
   bool RunFrame(int ticks = 1);
   // Runs up to n frames; returns how many returned true before one returned false.
   int RunFrames(int n, int ticks = 1);
+  // Runs frames of one tick while the loading screen (state 3) runs; false when the game ended
+  // first or maxFrames did not suffice.
+  bool FinishLoading(int maxFrames = 100000);
+  // Starts a level as the front end does, once loading is over: the tutorial (level 0) as the
+  // main menu starts it (state 5, which plays as state 7), a campaign level as the mission video
+  // does (state 7). False when the loading did not finish or the level did not start.
+  bool StartCampaignLevel(int level);
+  // Starts a network level's script as a single-machine game: its header becomes the lobby's
+  // settings as the lobby reads it, then the level starts as the lobby's start does (the
+  // computer plays green, no session).
+  bool StartNetLevel(const std::string& netPath);
+  // Runs frames with a fixed number of ticks each, drawing the ground and the scene into the
+  // back buffer or running the world alone; returns the frames that ran, as RunFrames.
+  int RunTicks(int frames, int ticksPerFrame, bool draw = true);
   // Handles every queued message; false when the quit message was among them.
   bool PumpMessages();
   // Closes the main window as the player would and handles the messages until the loop ends.
@@ -44,6 +64,11 @@ class GameHarness {
   // Scripted keys, mouse, focus and characters, delivered before each frame's messages.
   platform::HeadlessInput input;
   platform::HeadlessSoundDevice sound;
+  // Pictures and video clips decode as in the game: the screens show what the data holds.
+  platform::JpegPicture picture;
+  platform::FfmpegVideo video;
+  // Network sessions inside the process: the test plays the peer with a session of its own.
+  platform::SessionHub session;
   TempDir dir;
 
  private:

@@ -20,8 +20,20 @@ TempDir::TempDir() {
   dir_ = tmpl;
 }
 
+TempDir::TempDir(const std::string& existing) : keep_(true) {
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd)) old_ = cwd;
+  std::error_code ec;
+  dir_ = std::filesystem::absolute(existing, ec).string();
+  if (ec || ::chdir(dir_.c_str()) != 0) {
+    std::perror(("korvanth: cannot enter " + existing).c_str());
+    std::abort();
+  }
+}
+
 TempDir::~TempDir() {
   if (!old_.empty() && ::chdir(old_.c_str()) != 0) std::perror("korvanth test: chdir back");
+  if (keep_) return;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

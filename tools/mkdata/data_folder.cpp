@@ -3,10 +3,11 @@
 #include <system_error>
 
 #include "mkdata/font_sprites.h"
+#include "mkdata/frontend_data.h"
 #include "mkdata/generic_file.h"
-#include "mkdata/level_map.h"
 #include "mkdata/picture_writer.h"
 #include "mkdata/sprite_sets_writer.h"
+#include "mkdata/synthetic_levels.h"
 #include "mkdata/video_writer.h"
 #include "mkdata/wav_file.h"
 
@@ -31,9 +32,10 @@ bool WritePackageNoteStage(DataFolder& folder, std::string*) {
 const std::vector<Stage>& Stages() {
   static const std::vector<Stage> stages = {
       {"generic", WriteGenericStage},        {"package note", WritePackageNoteStage},
-      {"level maps", WriteLevelMapsStage},   {"cursor and fonts", WriteFontSpritesStage},
+      {"levels", WriteLevelsStage},          {"cursor and fonts", WriteFontSpritesStage},
       {"sounds", WriteSoundsStage},          {"pictures", WritePicturesStage},
       {"sprite sets", WriteSpriteSetsStage}, {"videos", WriteVideosStage},
+      {"front end", WriteFrontendStage},
   };
   return stages;
 }

@@ -1,7 +1,5 @@
 #include "mkdata/level_map.h"
 
-#include <cstdio>
-
 #include "mkdata/sprite_writer.h"
 
 namespace mkdata {
@@ -62,30 +60,6 @@ Bytes GroundShapesBytes() {
     }));
   }
   return SpriteFileBytes(shapes);
-}
-
-bool WriteLevelMapsStage(DataFolder& folder, std::string* error) {
-  // A 64 x 48 field, free ground everywhere, player 0's view at the top-left; ground shapes
-  // 0..3 in a pattern, from the level's ".til".
-  constexpr int kWidth = 64, kHeight = 48;
-  const Bytes shapes = GroundShapesBytes();
-  for (int level = 0; level <= 30; ++level) {
-    MapFile map = PlainMap(kWidth, kHeight);
-    std::vector<int16_t> index;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) {
-        map.At(x, y).tileId = static_cast<int16_t>(y * kWidth + x);
-        index.push_back(static_cast<int16_t>((x + y) % 4));
-      }
-    char base[32];
-    std::snprintf(base, sizeof base, "data\\levels\\m%02d", level);
-    if (!folder.WriteFile(std::string(base) + ".map", MapFileBytes(map), error)) return false;
-    if (!folder.WriteFile(std::string(base) + ".tmi", TileIndexBytes(kWidth, kHeight, index),
-                          error))
-      return false;
-    if (!folder.WriteFile(std::string(base) + ".til", shapes, error)) return false;
-  }
-  return true;
 }
 
 }  // namespace mkdata

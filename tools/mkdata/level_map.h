@@ -1,7 +1,6 @@
 // Level map files: the ".map" block (tag "VER7", tiles row by row with x fastest, the scroll
-// block and the map objects) and the ".tmi" ground index grid, plus the stage that writes a
-// small map, ground index and ground occlusion shapes (".til") for every level number the game
-// opens.
+// block and the map objects), the ".tmi" ground index grid and the ground occlusion shapes
+// (".til") of the synthetic levels.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "mkdata/bytes.h"
-#include "mkdata/data_folder.h"
 
 namespace mkdata {
 
@@ -58,7 +56,5 @@ Bytes TileIndexBytes(int width, int height, const std::vector<int16_t>& indexRow
 
 // The ".til" sprite file of the synthetic levels: four shape frames of 32 x 32, hot spot 0.
 Bytes GroundShapesBytes();
-// "data\levels\m00.map" .. "m30.map" with their ".tmi" and ".til" files.
-bool WriteLevelMapsStage(DataFolder& folder, std::string* error);
 
 }  // namespace mkdata

@@ -36,6 +36,25 @@ void EncodeErrorExit(j_common_ptr cinfo) {
 
 Bytes EncodeJpeg(int width, int height, int channels,
                  const std::function<uint32_t(int, int)>& pixel, std::string* error) {
+  return EncodeJpegRows(
+      width, height, channels,
+      [&](int y, uint8_t* row) {
+        for (int x = 0; x < width; ++x) {
+          const uint32_t p = pixel(x, y);
+          if (channels == 1) {
+            row[x] = static_cast<uint8_t>(p);
+          } else {
+            row[3 * x] = static_cast<uint8_t>(p >> 16);
+            row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(p);
+          }
+        }
+      },
+      error);
+}
+
+Bytes EncodeJpegRows(int width, int height, int channels,
+                     const std::function<void(int, uint8_t*)>& fillRow, std::string* error) {
   if (width <= 0 || height <= 0 || (channels != 1 && channels != 3)) {
     if (error) *error = "bad picture size or channel count";
     return {};
@@ -57,17 +76,7 @@ Bytes EncodeJpeg(int width, int height, int channels,
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
   while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < width; ++x) {
-      const uint32_t p = pixel(x, y);
-      if (channels == 1) {
-        row[x] = static_cast<uint8_t>(p);
-      } else {
-        row[3 * x] = static_cast<uint8_t>(p >> 16);
-        row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
-        row[3 * x + 2] = static_cast<uint8_t>(p);
-      }
-    }
+    fillRow(static_cast<int>(cinfo.next_scanline), row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }

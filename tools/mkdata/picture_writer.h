@@ -20,6 +20,11 @@ extern const std::array<uint8_t, kPictureHeaderBytes> kPictureReplacementBlock;
 // the low byte). Empty with *error on failure.
 Bytes EncodeJpeg(int width, int height, int channels,
                  const std::function<uint32_t(int, int)>& pixel, std::string* error = nullptr);
+// The same from whole rows: fillRow(y, row) writes the row's width x channels bytes (red, green,
+// blue, or grey). For large pictures, where a call per pixel would be slow.
+Bytes EncodeJpegRows(int width, int height, int channels,
+                     const std::function<void(int, uint8_t*)>& fillRow,
+                     std::string* error = nullptr);
 // The stored form: the first 48 bytes swapped for the replacement block. Empty when the image
 // is shorter than 48 bytes.
 Bytes PictureFileBytes(const Bytes& jpeg);

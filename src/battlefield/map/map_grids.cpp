@@ -45,13 +45,13 @@ void WriteUnits(MapGrid& grid, bool flying, Cell cell, bool idEvenWhenDying) {
           u->m_Dying && !idEvenWhenDying ? kWreckCell : static_cast<int32_t>(u->m_Id);
       switch (cell) {
         case Cell::pixel:
-          Put(grid, u->m_X / 32, u->m_Y / 32, value);
+          Put(grid, static_cast<int>(u->m_X / 32), static_cast<int>(u->m_Y / 32), value);
           break;
         case Cell::tile:
-          Put(grid, u->m_Chassis->tileX, u->m_Chassis->tileY, value);
+          Put(grid, u->m_Chassis->m_ClaimedX, u->m_Chassis->m_ClaimedY, value);
           break;
         case Cell::nextTile:
-          Put(grid, u->m_Chassis->nextTileX, u->m_Chassis->nextTileY, value);
+          Put(grid, u->m_Chassis->m_ReservedNextX, u->m_Chassis->m_ReservedNextY, value);
           break;
       }
     }
@@ -74,7 +74,7 @@ int Sign(int v) {
 void CPlayMap::BuildGroundPathGrid() {
   for (int side = 0; side < kMaxSides; ++side)
     for (int i = 0; i < g_BuildingCount[side]; ++i)
-      if (const CBuilding* b = g_Buildings[side][i]) b->StampFootprint();
+      if (const CBuilding* b = g_Buildings[side][i]) b->MarkOccupied();
   CopyLayer(g_GroundPathGrid, m_LayerA);
 }
 

@@ -110,8 +110,8 @@ void GetBuildingCentreById(ObjectId id, int& x, int& y) {
   if (id == 0) return;
   const CBuilding* b = GetBuilding(ObjectIdSide(id), ObjectIdSlot(id));
   if (!b) return;
-  x = b->m_TileX + b->m_Footprint.width / 2;
-  y = b->m_TileY + b->m_Footprint.height / 2;
+  x = b->m_TileX + b->m_Width / 2;
+  y = b->m_TileY + b->m_Height / 2;
 }
 
 bool IsBuildingDestroyed(ObjectId id) {
@@ -199,7 +199,7 @@ int Register(T* object, T** table, int& count, int capacity, int category,
   table[slot] = object;
   object->m_Id = id != 0 ? id : MakeObjectId(category, 0, side, slot);
   object->m_LaunchTime = launchTime;
-  if (given) object->m_CatchUp = true;
+  if (given) object->m_FirstUpdatePending = 1;
   return slot;
 }
 
@@ -215,7 +215,7 @@ int RegisterBullet(CBullet* bullet, const CGameTime& launchTime, ObjectId id) {
   const int slot = Register(bullet, g_Bullets[side], g_BulletCount[side], kMaxBullets,
                             kCategoryBullet, launchTime, id);
   if (slot < 0) return 0;
-  bullet->m_NetSent = false;
+  bullet->m_Sent = 0;
   bullet->Launch();
   return slot;
 }
@@ -278,11 +278,11 @@ CBuilding* TransferBuilding(int side, int slot, ObjectId id) {
   if (!old) return nullptr;
   const int tileX = old->m_TileX, tileY = old->m_TileY, kind = old->m_Kind;
   const int oldOwner = old->m_Side, oldLevel = old->m_Level;
-  const int width = old->m_Footprint.width, height = old->m_Footprint.height;
+  const int width = old->m_Width, height = old->m_Height;
   int baseKind[kProductionSlots], allowed[kProductionSlots];
   for (int i = 0; i < kProductionSlots; ++i) {
-    baseKind[i] = old->m_SlotBaseKind[i];
-    allowed[i] = old->m_SlotAllowedUpgrades[i];
+    baseKind[i] = old->m_Slots[i].m_BaseKind;
+    allowed[i] = old->m_Slots[i].m_UpgradesAllowed;
   }
 
   int newOwner = -1;
@@ -328,7 +328,7 @@ void SelectOnlyUnit(ObjectId id, int player) {
       const bool match = u->m_Id == id;
       u->m_Selected[player] = match ? 1 : 0;
       if (!match) continue;
-      if (u->m_Kind == kKindAdvancer) {
+      if (u->m_Type == kKindAdvancer) {
         if (g_RegistryLinks.playSfx) g_RegistryLinks.playSfx(kSfxSelectAdvancer);
       } else {
         otherUnit = true;

@@ -3,6 +3,7 @@
 #include "app/game_frame.h"
 #include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
+#include "net/net_session.h"
 #include "net/net_thread.h"
 
 // Stops the threads before anything they use is released; running it twice is harmless.
@@ -15,6 +16,8 @@ void CGameFrame::Shutdown() {
       DIErrorBox("Direct Input (mouse) Set Notification Event Failed", hr);
   }
   StopMouseThread();
+  // The session sets the network event while it runs, so it closes before the event goes.
+  NetClose();
   StopNetThread();
   ReleaseAll();
 }

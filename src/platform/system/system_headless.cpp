@@ -49,10 +49,43 @@ void HeadlessSystem::PostQuitMessage(int exitCode) {
   PostMessage(Message{0, WM_QUIT, static_cast<uint64_t>(exitCode), 0});
 }
 
+namespace {
+
+int DefaultButton(unsigned style) {
+  int buttons[3] = {IDOK, IDOK, IDOK};
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      buttons[1] = buttons[2] = IDCANCEL;
+      break;
+    case MB_YESNOCANCEL:
+      buttons[0] = IDYES;
+      buttons[1] = IDNO;
+      buttons[2] = IDCANCEL;
+      break;
+    case MB_YESNO:
+      buttons[0] = IDYES;
+      buttons[1] = buttons[2] = IDNO;
+      break;
+    default:
+      break;
+  }
+  switch (style & MB_DEFMASK) {
+    case MB_DEFBUTTON2:
+      return buttons[1];
+    case MB_DEFBUTTON3:
+      return buttons[2];
+    default:
+      return buttons[0];
+  }
+}
+
+}  // namespace
+
 int HeadlessSystem::MessageBox(WindowHandle, const char* text, const char* caption,
                                unsigned style) {
-  boxes.push_back(Box{text ? text : "", caption ? caption : "", style});
-  return IDOK;
+  boxes.push_back(Box{text ? text : "", caption ? caption : "", style, DefaultButton(style)});
+  if (onBox) boxes.back().answer = onBox(boxes.back());
+  return boxes.back().answer;
 }
 
 int HeadlessSystem::RunDialog(IDialog& dialog) {

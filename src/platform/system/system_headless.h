@@ -18,6 +18,7 @@ class HeadlessSystem : public ISystem {
     std::string text;
     std::string caption;
     unsigned style;
+    int answer = IDOK;  // the button the box returned
   };
   struct Window {
     WindowHandle handle;
@@ -58,6 +59,8 @@ class HeadlessSystem : public ISystem {
   bool PostMessage(const Message& msg) override;
   void PostQuitMessage(int exitCode) override;
 
+  // Records the box and answers its default button (the first, or the one MB_DEFBUTTON2 or
+  // MB_DEFBUTTON3 names), or what onBox says.
   int MessageBox(WindowHandle owner, const char* text, const char* caption,
                  unsigned style) override;
   void MessageBeep(unsigned type) override { beeps.push_back(type); }
@@ -90,6 +93,9 @@ class HeadlessSystem : public ISystem {
   // Runs at every look at the queue: a test's way to act between frames of the main loop.
   std::function<void()> onPeek;
   std::function<int(IDialog&)> onDialog;
+  // Runs at every message box, which is recorded with its default button as the answer; the
+  // result is the button pressed instead (a test's way to answer a box).
+  std::function<int(const Box&)> onBox;
   bool diskQueryFails = false;
   uint64_t freeDiskBytes = 1ull << 32;
   std::string userName = "tester";  // empty: no user name

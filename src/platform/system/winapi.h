@@ -46,10 +46,19 @@ constexpr int SW_RESTORE = 9;
 
 // Message boxes and dialog results.
 constexpr unsigned MB_OK = 0x00000000;
+constexpr unsigned MB_OKCANCEL = 0x00000001;
+constexpr unsigned MB_YESNOCANCEL = 0x00000003;
+constexpr unsigned MB_YESNO = 0x00000004;
+constexpr unsigned MB_TYPEMASK = 0x0000000F;
 constexpr unsigned MB_ICONQUESTION = 0x00000020;
 constexpr unsigned MB_ICONEXCLAMATION = 0x00000030;
+constexpr unsigned MB_DEFBUTTON2 = 0x00000100;
+constexpr unsigned MB_DEFBUTTON3 = 0x00000200;
+constexpr unsigned MB_DEFMASK = 0x00000F00;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 // Virtual keys a dialog reacts to.
 constexpr uint32_t VK_RETURN = 0x0D;

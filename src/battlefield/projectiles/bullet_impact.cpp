@@ -1,0 +1,5 @@
+#include "battlefield/projectiles/bullet.h"
+
+void CBullet::Impact() {
+  // Not built yet.
+}

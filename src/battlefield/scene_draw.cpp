@@ -1,0 +1,7 @@
+#include "app/game_frame.h"
+#include "battlefield/world.h"
+
+bool CGameFrame::DrawGameScene() {
+  // Not built yet.
+  return true;
+}

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes the game's GB2312 text tables from their UTF-8 masters.
+
+The game draws its Chinese texts as GB2312 byte strings. They live in the code as hex escapes,
+each with its UTF-8 text in a comment, written by this script from the masters in this folder.
+Run it after adding or changing a master and commit what it writes:
+
+    python3 tools/gbtext/gen_gbtext.py
+
+A master (tools/gbtext/NAME.txt, UTF-8) holds:
+
+    # a comment line
+    @output src/ingame/name_texts     the generated files, without extension, below the root
+    @table NameTexts                  the entry list written for the test: kNameTextsTable
+    kGbNameLightAntiAir "轻型防空设施"   one entry: an identifier and its text in double quotes
+
+Inside the quotes, \\" is a quote and \\\\ a backslash; every other character stands for itself,
+leading and trailing blanks included. ASCII texts are accepted and written as plain literals.
+Each master gives NAME.h (declarations) and NAME.cpp (definitions and the entry list), and
+tests/ingame/gbtext_tables.h lists every table for tests/ingame/gbtext_test.cpp, which decodes
+each generated entry with iconv and compares it with its master.
+"""
+
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+MASTERS = ROOT / "tools" / "gbtext"
+INDEX = ROOT / "tests" / "ingame" / "gbtext_tables.h"
+IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*$")
+ENTRY = re.compile(r'([A-Za-z_][A-Za-z0-9_]*)\s+"((?:[^"\\]|\\.)*)"\s*$')
+HEX_DIGITS = set(b"0123456789abcdefABCDEF")
+PIECE_COLUMNS = 88  # bytes of escaped text per source line, so that lines stay within 100
+COMMENT_CHARS = 44  # characters of UTF-8 text per comment line
+
+
+class MasterError(Exception):
+    pass
+
+
+def parse_master(path):
+    """Returns (output, table, [(name, text)]) of a master file."""
+    output = table = None
+    entries = []
+    names = set()
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.strip()
+        where = f"{path.name}:{number}"
+        if not line or line.startswith("#"):
+            continue
+        if line.startswith("@output "):
+            output = line[len("@output "):].strip()
+            continue
+        if line.startswith("@table "):
+            table = line[len("@table "):].strip()
+            if not IDENT.match(table):
+                raise MasterError(f"{where}: bad table name '{table}'")
+            continue
+        m = ENTRY.match(line)
+        if not m:
+            raise MasterError(f"{where}: expected NAME \"text\"")
+        name, quoted = m.groups()
+        text = re.sub(r"\\(.)", r"\1", quoted)
+        if name in names:
+            raise MasterError(f"{where}: '{name}' appears twice")
+        try:
+            text.encode("gb2312")
+        except UnicodeEncodeError as e:
+            raise MasterError(f"{where}: '{text[e.start:e.end]}' has no GB2312 code") from None
+        names.add(name)
+        entries.append((name, text))
+    if not output or not table:
+        raise MasterError(f"{path.name}: needs @output and @table lines")
+    return output, table, entries
+
+
+def literal_pieces(data):
+    """The bytes as C string literal pieces of at most PIECE_COLUMNS characters each."""
+    pieces, cur, after_escape = [], "", False
+    for b in data:
+        if 0x20 <= b < 0x7F:
+            tok = "\\" + chr(b) if chr(b) in '"\\' else chr(b)
+            # a hex escape would swallow a following hex digit: start a new literal
+            split = after_escape and b in HEX_DIGITS
+            after_escape = False
+        else:
+            tok, split, after_escape = f"\\x{b:02X}", False, True
+        if split or len(cur) + len(tok) > PIECE_COLUMNS:
+            pieces.append(cur)
+            cur = ""
+        cur += tok
+    pieces.append(cur)
+    return pieces
+
+
+def comment_lines(text):
+    if text.isascii():
+        return []
+    return [f"// {text[i:i + COMMENT_CHARS].rstrip()}" for i in range(0, len(text), COMMENT_CHARS)]
+
+
+def definition(name, text):
+    pieces = ['"' + p + '"' for p in literal_pieces(text.encode("gb2312"))]
+    one_line = f"const char {name}[] = {' '.join(pieces)};"
+    lines = comment_lines(text)
+    if len(one_line) <= 100:
+        lines.append(one_line)
+    else:
+        lines.append(f"const char {name}[] =")
+        lines += ["    " + p for p in pieces[:-1]]
+        lines.append("    " + pieces[-1] + ";")
+    return "\n".join(lines)
+
+
+def write(path, text, written):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+    written.append(path)
+
+
+def generate(master, written):
+    output, table, entries = parse_master(master)
+    source = f"tools/gbtext/{master.name}"
+    banner = (f"// Written by tools/gbtext/gen_gbtext.py from {source}.\n"
+              "// Edit the master and run the script; do not edit this file.")
+    header_path = ROOT / (output + ".h")
+    include = output[len("src/"):] + ".h" if output.startswith("src/") else output + ".h"
+    h = [banner, "#pragma once", "", '#include "app/gb_text.h"', ""]
+    for name, text in entries:
+        comment = "" if text.isascii() else f"  // {text[:20]}{'...' if len(text) > 20 else ''}"
+        h.append(f"extern const char {name}[];{comment}")
+    h += ["", "// Every entry above, in the master's order.", f"extern const GbTextEntry k{table}Table[];",
+          f"extern const int k{table}TableSize;", ""]
+    write(header_path, "\n".join(h), written)
+    c = [banner, f'#include "{include}"', ""]
+    for name, text in entries:
+        c += [definition(name, text), ""]
+    c.append(f"const GbTextEntry k{table}Table[] = {{")
+    for name, _ in entries:
+        c.append(f'    {{"{name}", {name}, sizeof {name} - 1}},')
+    c += ["};", f"const int k{table}TableSize = static_cast<int>(std::size(k{table}Table));", ""]
+    write(ROOT / (output + ".cpp"), "\n".join(c), written)
+    return source, include, table
+
+
+def main():
+    written, tables = [], []
+    try:
+        for master in sorted(MASTERS.glob("*.txt")):
+            tables.append(generate(master, written))
+    except MasterError as e:
+        print(f"gen_gbtext: {e}", file=sys.stderr)
+        return 1
+    idx = ["// Written by tools/gbtext/gen_gbtext.py: every GB text table, for gbtext_test.cpp.",
+           "#pragma once", "", '#include "app/gb_text.h"']
+    idx += [f'#include "{include}"' for _, include, _ in tables]
+    idx += ["", "inline const GbTextTable kGbTextTables[] = {"]
+    idx += [f'    {{"{source}", k{table}Table, k{table}TableSize}},' for source, _, table in tables]
+    idx += ["};", ""]
+    write(INDEX, "\n".join(idx), written)
+    if shutil.which("clang-format"):
+        subprocess.run(["clang-format", "-i", *map(str, written)], check=True, cwd=ROOT)
+    for path in written:
+        print(path.relative_to(ROOT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

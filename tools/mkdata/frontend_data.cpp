@@ -1,0 +1,291 @@
+#include "mkdata/frontend_data.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "mkdata/data_folder.h"
+#include "mkdata/picture_writer.h"
+#include "mkdata/sprite_writer.h"
+#include "mkdata/video_writer.h"
+
+namespace mkdata {
+namespace {
+
+constexpr int kCentreX = 320, kCentreY = 240;
+constexpr uint16_t kBlue = 0x001F, kGreen = 0x07E0, kRed = 0xF800, kYellow = 0xFFE0,
+                   kWhite = 0xFFFF, kGrey = 0x8410, kDarkGrey = 0x2104, kCyan = 0x07FF;
+
+// A solid frame that shows at the rectangle when drawn with its hot spot at (cx, cy).
+SpriteFrameDesc Placed(const ScreenRect& r, uint16_t colour, int cx = kCentreX, int cy = kCentreY) {
+  return SolidFrame(r.width, r.height, cx - r.left, cy - r.top, colour);
+}
+
+// A frame with a one-pixel border of `edge` around `fill`.
+SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge) {
+  return FrameFromPicture(
+      r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
+        const bool border = x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
+        return static_cast<int>(border ? edge : fill);
+      });
+}
+
+ScreenRect Inset(const ScreenRect& r, int by) {
+  return ScreenRect{r.left + by, r.top + by, r.width - 2 * by, r.height - 2 * by};
+}
+
+bool WriteSprites(DataFolder& folder, const char* name, const std::vector<SpriteFrameDesc>& frames,
+                  std::string* error) {
+  return folder.WriteFile(std::string("data\\") + name + ".tsp", SpriteFileBytes(frames), error);
+}
+
+// A picture of one ground colour with a lighter frame and a band, so screens can be told apart.
+bool WritePicture(DataFolder& folder, const char* name, uint32_t ground, std::string* error) {
+  const Bytes jpeg = EncodeJpeg(
+      640, 480, 3,
+      [ground](int x, int y) -> uint32_t {
+        if (x < 4 || y < 4 || x >= 636 || y >= 476) return 0xA0A0A0;
+        if (y >= 236 && y < 244) return ground + 0x202020;
+        return ground;
+      },
+      error);
+  if (jpeg.empty()) return false;
+  return folder.WriteFile(std::string("data\\pictures\\") + name, PictureFileBytes(jpeg), error);
+}
+
+bool WritePictures(DataFolder& folder, std::string* error) {
+  struct Picture {
+    const char* name;
+    uint32_t ground;
+  };
+  static const Picture kPictures[] = {
+      {"QW.srf", 0x101060},       {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
+      {"nazov.srf", 0x404000},    {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
+      {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
+      {"network.srf", 0x300818},
+  };
+  for (const Picture& p : kPictures)
+    if (!WritePicture(folder, p.name, p.ground, error)) return false;
+  return true;
+}
+
+bool WriteMainMenu(DataFolder& folder, std::string* error) {
+  std::vector<SpriteFrameDesc> buttons;
+  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(MainMenuItemRect(i), kDarkGrey));
+  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kGrey));
+  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kYellow));
+  const ScreenRect credits = MainMenuCreditsRect();
+  std::vector<SpriteFrameDesc> area = {Placed(credits, kDarkGrey), Placed(Inset(credits, 3), kCyan),
+                                       Placed(Inset(credits, 3), kGrey),
+                                       Placed(Inset(credits, 8), kWhite)};
+  // The missile's light: 14 frames of a glow that grows and fades.
+  std::vector<SpriteFrameDesc> lights;
+  for (int i = 0; i < 14; ++i) {
+    const int r = 2 + (i < 7 ? i : 13 - i);
+    lights.push_back(FrameFromPicture(2 * r + 1, 2 * r + 1, r, r, true, [r](int x, int y) {
+      const int dx = x - r, dy = y - r;
+      return dx * dx + dy * dy <= r * r ? static_cast<int>(0x4208 + 0x0841 * (r - 2))
+                                        : kTransparent;
+    }));
+  }
+  return WriteSprites(folder, "sprites2\\menu\\001_buttons", buttons, error) &&
+         WriteSprites(folder, "sprites2\\menu\\credits", area, error) &&
+         WriteSprites(folder, "sprites2\\menu\\001_lights", lights, error);
+}
+
+// The escape menu's package set "menu\ingame": the panel, six items, cancel and yes.
+void AddEscapeMenu(DataFolder& folder) {
+  const ScreenRect panel{200, 80, 240, 330};
+  std::vector<SpriteFrameDesc> frames = {Framed(panel, kDarkGrey, kGrey)};
+  for (int i = 0; i < 6; ++i) frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow));
+  frames.push_back(Placed(EscapeCancelRect(), kRed));
+  frames.push_back(Placed(EscapeCancelRect(), kYellow));
+  frames.push_back(Placed(EscapeYesRect(), kGreen));
+  frames.push_back(Placed(EscapeYesRect(), kYellow));
+  Bytes file = SpriteFileBytes(frames);
+  folder.sprites.Add("menu\\ingame.ps6", std::move(file));
+  // The pause sign.
+  folder.sprites.Add("extras\\pause.ps6", SpriteFileBytes({SolidFrame(120, 40, 60, 20, kYellow)}));
+}
+
+bool WriteOptions(DataFolder& folder, std::string* error) {
+  std::vector<SpriteFrameDesc> frames;
+  frames.push_back(Placed(OptionsCancelRect(), kRed));
+  frames.push_back(Placed(OptionsOkRect(), kGreen));
+  for (int i = 0; i < 8; ++i) frames.push_back(Placed(Inset(OptionsToggleRect(i), 5), kGreen));
+  // The screen sizes: a bar that grows with the size, beside the size steppers.
+  for (int i = 0; i < 3; ++i) {
+    const ScreenRect down = OptionsStepperRect(12);
+    frames.push_back(Placed(ScreenRect{down.left + 30, down.top + 4, 40 + 30 * i, 12}, kCyan));
+  }
+  for (int i = 0; i < 14; ++i) frames.push_back(Placed(OptionsStepperRect(i), kGrey));
+  for (int i = 0; i < 14; ++i) frames.push_back(Placed(OptionsStepperRect(i), kYellow));
+  for (int i = 0; i < 11; ++i) frames.push_back(Framed(OptionsToggleRect(i), kDarkGrey, kWhite));
+  // Digits 0-9: a column of bars, one per unit, so a number can be read off the screen.
+  std::vector<SpriteFrameDesc> digits;
+  for (int d = 0; d < 10; ++d)
+    digits.push_back(FrameFromPicture(10, 16, 5, 8, true, [d](int x, int y) {
+      if (x == 0 || x == 9) return kTransparent;
+      return y < 1 + d ? static_cast<int>(kWhite) : static_cast<int>(kDarkGrey);
+    }));
+  return WriteSprites(folder, "sprites2\\menu\\options", frames, error) &&
+         WriteSprites(folder, "sprites2\\menu\\options_numbers", digits, error);
+}
+
+bool WriteBriefing(DataFolder& folder, std::string* error) {
+  std::vector<SpriteFrameDesc> blue, red, points;
+  for (int t = 1; t <= 22; ++t) {
+    const ScreenRect r = TerritoryRect(t);
+    blue.push_back(Framed(r, kBlue, kWhite));
+    red.push_back(Framed(r, kRed, kWhite));
+    points.push_back(Placed(ScreenRect{r.CentreX() - 3, r.CentreY() - 3, 7, 7}, kYellow));
+  }
+  // The marker: a ring that widens over 40 frames, centred on its hot spot.
+  std::vector<SpriteFrameDesc> marker;
+  for (int i = 0; i < 40; ++i) {
+    const int r = 4 + i / 2;
+    marker.push_back(FrameFromPicture(2 * r + 1, 2 * r + 1, r, r, true, [r](int x, int y) {
+      const int d2 = (x - r) * (x - r) + (y - r) * (y - r);
+      return d2 <= r * r && d2 >= (r - 2) * (r - 2) ? static_cast<int>(0x0410) : kTransparent;
+    }));
+  }
+  std::vector<SpriteFrameDesc> buttons = {
+      Placed(BriefingStartRect(), 0x03E0), Placed(BriefingBackRect(), 0x7800),
+      Placed(BriefingStartRect(), kGreen), Placed(BriefingBackRect(), kRed)};
+  return WriteSprites(folder, "sprites2\\menu\\lands_blue", blue, error) &&
+         WriteSprites(folder, "sprites2\\menu\\lands_red", red, error) &&
+         WriteSprites(folder, "sprites2\\menu\\lands_points", points, error) &&
+         WriteSprites(folder, "sprites2\\menu\\briefing", marker, error) &&
+         WriteSprites(folder, "sprites2\\menu\\lands_buttons", buttons, error);
+}
+
+bool WriteOtherScreens(DataFolder& folder, std::string* error) {
+  // Statistics: a one-pixel bar step per side.
+  const std::vector<SpriteFrameDesc> bars = {
+      SolidFrame(kStatisticBarWidth, 1, kStatisticBarWidth / 2, 0, kBlue),
+      SolidFrame(kStatisticBarWidth, 1, kStatisticBarWidth / 2, 0, kGreen)};
+  // Mission end: complete and failed.
+  const std::vector<SpriteFrameDesc> winLoose = {SolidFrame(300, 80, 150, 40, kGreen),
+                                                 SolidFrame(300, 80, 150, 40, kRed)};
+  // Credits: two bars that scroll with the text.
+  const std::vector<SpriteFrameDesc> credits = {SolidFrame(400, 6, 200, 3, kYellow),
+                                                SolidFrame(400, 6, 200, 3, kCyan)};
+  return WriteSprites(folder, "sprites2\\menu\\statistic", bars, error) &&
+         WriteSprites(folder, "sprites2\\extras\\WinLoose", winLoose, error) &&
+         WriteSprites(folder, "sprites2\\menu\\creditsB", credits, error);
+}
+
+bool WriteClips(DataFolder& folder, std::string* error) {
+  std::vector<std::string> names = {"mI", "mO", "mA", "mB"};
+  for (int m = 1; m <= 23; ++m) {
+    char name[8];
+    std::snprintf(name, sizeof name, "m%02d", m);
+    names.push_back(name);
+  }
+  // Half a second each at 12 frames a second, silent.
+  for (const std::string& name : names)
+    if (!WriteVideoClip(HostPath(folder.root, "data\\levels\\" + name + ".sgv"), 64, 48, 6, 12,
+                        error))
+      return false;
+  return true;
+}
+
+bool WriteClickManifest(DataFolder& folder, std::string* error) {
+  ByteWriter out;
+  out.Text("# Points a script clicks: name x y (escape menu for a 640 x 480 play screen).\n");
+  for (const ClickPoint& p : FrontendClickPoints()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %d\n", p.name.c_str(), p.x, p.y);
+    out.Text(line);
+  }
+  return folder.WriteFile("frontend-clicks.txt", out.Take(), error);
+}
+
+}  // namespace
+
+ScreenRect MainMenuItemRect(int item) {
+  return ScreenRect{240, 110 + 48 * item, 160, 34};
+}
+ScreenRect MainMenuCreditsRect() {
+  return ScreenRect{20, 404, 120, 40};
+}
+ScreenRect EscapeItemRect(int item) {
+  return ScreenRect{220, 92 + 42 * item, 200, 34};
+}
+ScreenRect EscapeYesRect() {
+  return ScreenRect{220, 360, 90, 34};
+}
+ScreenRect EscapeCancelRect() {
+  return ScreenRect{330, 360, 90, 34};
+}
+ScreenRect OptionsToggleRect(int toggle) {
+  return ScreenRect{40, 40 + 34 * toggle, 30, 24};
+}
+ScreenRect OptionsStepperRect(int stepper) {
+  // Pairs on the rows of clouds, three volumes, two scroll speeds and the screen size.
+  struct Pair {
+    int downX, upX, y;
+  };
+  static const Pair kPairs[7] = {{215, 275, 40},  {510, 570, 90},  {510, 570, 140}, {510, 570, 190},
+                                 {244, 304, 240}, {244, 304, 290}, {130, 260, 340}};
+  const Pair& p = kPairs[stepper / 2];
+  return ScreenRect{stepper % 2 == 0 ? p.downX : p.upX, p.y, 22, 22};
+}
+ScreenRect OptionsOkRect() {
+  return ScreenRect{400, 420, 100, 34};
+}
+ScreenRect OptionsCancelRect() {
+  return ScreenRect{520, 420, 100, 34};
+}
+ScreenRect TerritoryRect(int territory) {
+  const int i = territory - 1;
+  return ScreenRect{64 + 88 * (i % 6), 140 + 66 * (i / 6), 72, 54};
+}
+ScreenRect BriefingStartRect() {
+  return ScreenRect{500, 430, 110, 34};
+}
+ScreenRect BriefingBackRect() {
+  return ScreenRect{30, 430, 110, 34};
+}
+
+const std::vector<ClickPoint>& FrontendClickPoints() {
+  static const std::vector<ClickPoint> points = [] {
+    std::vector<ClickPoint> p;
+    auto add = [&p](const std::string& name, const ScreenRect& r) {
+      p.push_back({name, r.CentreX(), r.CentreY()});
+    };
+    static const char* const kMain[] = {"campaign", "load",    "tutorial",
+                                        "network",  "options", "quit"};
+    for (int i = 0; i < 6; ++i) add(std::string("mainmenu.") + kMain[i], MainMenuItemRect(i));
+    add("mainmenu.credits", MainMenuCreditsRect());
+    static const char* const kEscape[] = {"resume",  "load",    "save",
+                                          "options", "restart", "mainmenu"};
+    for (int i = 0; i < 6; ++i) add(std::string("escape.") + kEscape[i], EscapeItemRect(i));
+    add("escape.yes", EscapeYesRect());
+    add("escape.cancel", EscapeCancelRect());
+    for (int i = 0; i < 11; ++i) add("options.toggle" + std::to_string(i), OptionsToggleRect(i));
+    for (int i = 0; i < 14; ++i) add("options.stepper" + std::to_string(i), OptionsStepperRect(i));
+    add("options.ok", OptionsOkRect());
+    add("options.cancel", OptionsCancelRect());
+    for (int t = 1; t <= 22; ++t) add("briefing.territory" + std::to_string(t), TerritoryRect(t));
+    add("briefing.start", BriefingStartRect());
+    add("briefing.back", BriefingBackRect());
+    return p;
+  }();
+  return points;
+}
+
+ClickPoint FrontendClick(const std::string& name) {
+  for (const ClickPoint& p : FrontendClickPoints())
+    if (p.name == name) return p;
+  throw std::invalid_argument("no click point " + name);
+}
+
+bool WriteFrontendStage(DataFolder& folder, std::string* error) {
+  AddEscapeMenu(folder);
+  return WritePictures(folder, error) && WriteMainMenu(folder, error) &&
+         WriteOptions(folder, error) && WriteBriefing(folder, error) &&
+         WriteOtherScreens(folder, error) && WriteClips(folder, error) &&
+         WriteClickManifest(folder, error);
+}
+
+}  // namespace mkdata

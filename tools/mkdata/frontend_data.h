@@ -1,0 +1,56 @@
+// The data of the front-end screens: their pictures, the loose sprite files of the menus with
+// the geometry of every button and territory, the escape menu's package set, the video clips,
+// and a manifest of the points a script clicks ("frontend-clicks.txt" in the folder root).
+//
+// Menu frames are drawn with their hot spot at the screen centre (320, 240 on the 640 x 480
+// front end), so a frame's hot spot is the centre minus the top-left corner where it shows.
+// The escape menu is drawn at the centre of the play screen: its points are given for
+// 640 x 480 and move by half the size difference on larger screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mkdata {
+
+struct DataFolder;
+
+struct ScreenRect {
+  int left, top, width, height;
+  int CentreX() const { return left + width / 2; }
+  int CentreY() const { return top + height / 2; }
+};
+
+// Main menu items 0..5 (campaign, load, tutorial, network, options, quit) and the credits area.
+ScreenRect MainMenuItemRect(int item);
+ScreenRect MainMenuCreditsRect();
+// Escape menu items 0..5 (resume, load, save, options, restart, main menu), yes and cancel,
+// for a 640 x 480 screen.
+ScreenRect EscapeItemRect(int item);
+ScreenRect EscapeYesRect();
+ScreenRect EscapeCancelRect();
+// Options screen: toggles 0..10, steppers 0..13, OK and cancel.
+ScreenRect OptionsToggleRect(int toggle);
+ScreenRect OptionsStepperRect(int stepper);
+ScreenRect OptionsOkRect();
+ScreenRect OptionsCancelRect();
+// Campaign map: territory 1..22, the start and back buttons.
+ScreenRect TerritoryRect(int territory);
+ScreenRect BriefingStartRect();
+ScreenRect BriefingBackRect();
+
+struct ClickPoint {
+  std::string name;  // "mainmenu.campaign", "options.stepper3", "briefing.territory5", ...
+  int x, y;
+};
+// Every named point of the manifest, in its order.
+const std::vector<ClickPoint>& FrontendClickPoints();
+// The point of that name; throws std::invalid_argument for an unknown name.
+ClickPoint FrontendClick(const std::string& name);
+
+// The width of a statistics bar step.
+constexpr int kStatisticBarWidth = 16;
+
+bool WriteFrontendStage(DataFolder& folder, std::string* error);
+
+}  // namespace mkdata

@@ -1,0 +1,54 @@
+// The commands of a korvanth-script script: one command a line, words separated by blanks, and
+// lines whose first non-blank character is '#' are comments.
+//
+//   frames N [TICKS]     run N frames with TICKS clock ticks each (1 when left out)
+//   key DIK down|up      press or release a key before the next frame: DIK_ESCAPE, ESCAPE
+//                        or its code 1 or 0x01 (the digit keys are DIK_0 .. DIK_9)
+//   char C               a character message before the next frame (one character, or space,
+//                        enter, backspace, escape, tab, or a code 0..255)
+//   mouse X Y            move the mouse so that the cursor goes to screen point X Y
+//   click left|right X Y move there, press the button for one frame, release it for one frame
+//   drag X1 Y1 X2 Y2     move to X1 Y1, press the left button for one frame, move to X2 Y2 for
+//                        one frame, release it for one frame (click and drag frames: 1 tick)
+//   level N              start level N as the campaign does (the tutorial for 0; a network
+//                        level as a single-machine game)
+//   shot NAME            the back buffer as OUTDIR/NAME.png
+//   state                one line to OUTDIR/state.log
+//   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace script {
+
+enum class CommandKind {
+  kFrames,
+  kKey,
+  kChar,
+  kMouse,
+  kClick,
+  kDrag,
+  kLevel,
+  kShot,
+  kState,
+  kAnswer
+};
+
+struct Command {
+  CommandKind kind = CommandKind::kState;
+  int line = 0;  // 1-based line of the script
+  // frames: count, ticks; key: code, down; char: code; mouse: x, y; click: right, x, y;
+  // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO).
+  int a = 0, b = 0, c = 0, d = 0;
+  std::string name;  // shot
+};
+
+// Parses the whole script; false with *error ("line 3: ...") at the first bad line.
+bool ParseScript(const std::string& text, std::vector<Command>* commands, std::string* error);
+
+// A key name (with or without "DIK_", any case) or a code 0..255; -1 when unknown.
+int KeyCode(const std::string& word);
+
+}  // namespace script
