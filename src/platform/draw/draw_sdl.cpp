@@ -62,7 +62,9 @@ bool SdlDraw::EnsureRenderer() {
     rendererFailed_ = true;
     return false;
   }
-  FitWindow();
+  // A window manager answers the full-screen request a moment later: the window's size is
+  // first looked at a quarter of a second from now.
+  lastFitMs_ = SDL_GetTicks() - 250;
   return true;
 }
 
