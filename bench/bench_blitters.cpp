@@ -1,8 +1,19 @@
-// A screen full of typical sprites drawn into a 1024 x 768 back buffer by the three busiest
-// blitters, as pixels per second, next to a memcpy of the same number of bytes.
+// The blitters on scenes of 64 x 64 sprites tiled over a whole destination, each figure next to
+// a reference timed in the same run on the same destination:
+// - "rows": a memcpy of every sprite row (64 pixels) from a plain picture into the same place;
+//   the counter speed_vs_rows is that time over the blitter's (1 is memcpy speed).
+// - "screen" (the 1024 x 768 scene only): one memcpy of the whole screen; time_vs_screen is the
+//   blitter's time over it.
+// Scenes: "opaque" sprites whose rows are one opaque run of 64 pixels, and "mixed" ones, a round
+// body with a hole every 9 pixels (opaque runs of about 8 pixels) and transparent corners.
+// Destinations: 512 x 256 (inside the second-level cache), 1024 x 768 (the play screen),
+// 4096 x 4096 (32 MB, about the last-level cache) and 8192 x 8192 (128 MB, beyond it).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "display/blitters.h"
@@ -11,91 +22,259 @@
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768, kPitch = 1024;
+constexpr int kTile = 64;
+constexpr int kPictures = 16;
+
+enum SceneKind { kOpaque = 0, kMixed = 1 };
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{512, 256}, {1024, 768}, {4096, 4096}, {8192, 8192}};
+constexpr int kScreenSize = 1;
 
 struct Scene {
-  std::vector<std::vector<uint8_t>> colour, shape;
-  std::vector<int> x, y;
-  int64_t pixels = 0;  // opaque pixels drawn per pass
-  std::vector<uint16_t> screen = std::vector<uint16_t>(kPitch * kHeight, 0x4208);
+  int width = 0, height = 0;
+  std::vector<std::vector<uint8_t>> colour, shape;  // one frame per picture
+  std::vector<std::vector<uint16_t>> plain;         // the pictures as plain rows
+  std::vector<uint16_t> screen;
+  std::vector<uint16_t> screenCopy;
 
-  Scene() {
-    g_PixelFormat = kPixelFormat565;
-    BuildColourTables();
-    g_ViewWidth = g_ScreenWidth = kWidth;
-    g_ScreenHeight = kHeight;
-    g_ViewX = g_ViewY = 0;
-    AllocateMasks(kWidth, kHeight);
-    uint32_t seed = 12345;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    for (int i = 0; i < 300; ++i) {
-      const int w = 32 + static_cast<int>(next() % 33), h = 32 + static_cast<int>(next() % 33);
-      // Mixed runs: a round body with a few holes, transparent corners.
+  Scene(SceneKind kind, Size size) : width(size.width), height(size.height) {
+    for (int i = 0; i < kPictures; ++i) {
       auto pic = [&](int px, int py) {
-        const int dx = 2 * px - w, dy = 2 * py - h;
-        if (dx * dx + dy * dy > w * h) return mkdata::kTransparent;
-        if ((px * 5 + py * 3) % 11 == 0) return mkdata::kTransparent;
-        return (px * 2113 + py * 37) & 0xFFFF;
+        const int v = (px * 2113 + py * 37 + i * 4099) & 0xFFFF;
+        if (kind == kOpaque) return v;
+        const int dx = 2 * px + 1 - kTile, dy = 2 * py + 1 - kTile;
+        if (dx * dx + dy * dy > kTile * kTile) return mkdata::kTransparent;
+        if ((px + 4 * py + i) % 9 == 0) return mkdata::kTransparent;
+        return v;
       };
       colour.push_back(
-          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(w, h, w / 2, h / 2, true, pic)));
+          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, true, pic)));
       shape.push_back(
-          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(w, h, w / 2, h / 2, false, pic)));
-      x.push_back(static_cast<int>(next() % kWidth));
-      y.push_back(static_cast<int>(next() % kHeight));
-      for (int py = 0; py < h; ++py)
-        for (int px = 0; px < w; ++px) {
-          const int sx = x.back() - w / 2 + px, sy = y.back() - h / 2 + py;
-          if (pic(px, py) != mkdata::kTransparent && sx >= 0 && sx < kWidth && sy >= 0 &&
-              sy < kHeight)
-            ++pixels;
-        }
+          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, false, pic)));
+      std::vector<uint16_t> rows(kTile * kTile);
+      for (int py = 0; py < kTile; ++py)
+        for (int px = 0; px < kTile; ++px) rows[py * kTile + px] = uint16_t(pic(px, py) & 0xFFFF);
+      plain.push_back(std::move(rows));
     }
+    screen.assign(size_t(width) * size_t(height), 0x4208);
+    screenCopy = screen;
   }
-  const SpriteFrame* C(size_t i) const {
-    return reinterpret_cast<const SpriteFrame*>(colour[i].data());
+  const SpriteFrame* C(int i) const {
+    return reinterpret_cast<const SpriteFrame*>(colour[i % kPictures].data());
   }
-  const SpriteFrame* S(size_t i) const {
-    return reinterpret_cast<const SpriteFrame*>(shape[i].data());
+  const SpriteFrame* S(int i) const {
+    return reinterpret_cast<const SpriteFrame*>(shape[i % kPictures].data());
+  }
+  // Calls draw(x, y, index) for every tile of the destination.
+  template <class Fn>
+  void Tiles(Fn&& draw) const {
+    int i = 0;
+    for (int y = 0; y + kTile <= height; y += kTile)
+      for (int x = 0; x + kTile <= width; x += kTile) draw(x, y, i++);
   }
 };
 
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
+Scene& TheScene(SceneKind kind, int size) {
+  static std::unique_ptr<Scene> scenes[2][4];
+  auto& s = scenes[kind][size];
+  if (!s) {
+    // A scene at a time: the large destinations do not all fit in memory together.
+    for (auto& row : scenes)
+      for (auto& other : row) other.reset();
+    s = std::make_unique<Scene>(kind, kSizes[size]);
+  }
+  g_PixelFormat = kPixelFormat565;
+  static bool tables = (BuildColourTables(), true);
+  (void)tables;
+  g_ViewWidth = g_ScreenWidth = s->width;
+  g_ScreenHeight = s->height;
+  g_ViewX = g_ViewY = 0;
+  if (g_MaskRowLength != s->width || g_MaskRows != s->height) AllocateMasks(s->width, s->height);
+  return *s;
 }
 
-template <int kRoutine>
-void BM_Blit(benchmark::State& state) {
-  Scene& s = TheScene();
+using Clock = std::chrono::steady_clock;
+
+// Runs fn and then ref in every iteration, so that both see the same machine; the benchmark's
+// time is fn's alone, and the counter compares the two sums.
+template <class Fn, class Ref>
+void Compare(benchmark::State& state, int64_t pixels, bool screenRef, Fn fn, Ref ref) {
+  double own = 0, reference = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    fn();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    ref();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const double spent = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(spent);
+    own += spent;
+    reference += std::chrono::duration<double>(t2 - t1).count();
+  }
+  if (screenRef)
+    state.counters["time_vs_screen"] = own / reference;
+  else
+    state.counters["speed_vs_rows"] = reference / own;
+  state.SetItemsProcessed(int64_t(state.iterations()) * pixels);
+}
+
+// The reference of every scene: each tile's 64 rows copied from its plain picture.
+void RowCopies(Scene& s) {
   uint16_t* px = s.screen.data();
-  for (auto _ : state) {
-    for (size_t i = 0; i < s.colour.size(); ++i) {
-      if constexpr (kRoutine == 0) DrawSprite(s.x[i], s.y[i], 0, s.C(i), kPitch, px);
-      if constexpr (kRoutine == 1) DrawSpriteAdditive(s.x[i], s.y[i], 0, s.C(i), kPitch, px);
-      if constexpr (kRoutine == 2) DrawShadowMasked(s.x[i], s.y[i], s.S(i), kPitch, px);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * s.pixels);
-  state.SetBytesProcessed(state.iterations() * s.pixels * 2);
+  s.Tiles([&](int x, int y, int i) {
+    const uint16_t* from = s.plain[i % kPictures].data();
+    for (int r = 0; r < kTile; ++r)
+      std::memcpy(px + size_t(y + r) * size_t(s.width) + x, from + r * kTile, kTile * 2);
+  });
 }
 
-void BM_MemcpyReference(benchmark::State& state) {
-  Scene& s = TheScene();
-  const size_t bytes = static_cast<size_t>(s.pixels) * 2;
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * s.pixels);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+void ScreenCopy(Scene& s) {
+  std::memcpy(s.screen.data(), s.screenCopy.data(), s.screen.size() * 2);
 }
+
+enum Routine {
+  kDraw,
+  kDrawMasked,
+  kAdditive,
+  kAdditiveMasked,
+  kHalfAdd,
+  kSubtractQuarter,
+  kSubtractHalf,
+  kBlend50,
+  kShaded,
+  kShadow,
+  kShadowMasked,
+  kHeatHaze,
+  kAdditiveDouble,
+  kGlyphAdd,
+};
+
+void Draw(Routine r, Scene& s) {
+  uint16_t* px = s.screen.data();
+  const int pitch = s.width;
+  s.Tiles([&](int x, int y, int i) {
+    switch (r) {
+      case kDraw:
+        DrawSprite(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kDrawMasked:
+        DrawSprite(x, y, 1, s.C(i), pitch, px);
+        break;
+      case kAdditive:
+        DrawSpriteAdditive(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kAdditiveMasked:
+        DrawSpriteAdditiveMasked(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kHalfAdd:
+        DrawSpriteHalfAdd(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kSubtractQuarter:
+        DrawSpriteSubtractQuarter(x, y, 1, s.C(i), pitch, px);
+        break;
+      case kSubtractHalf:
+        DrawSpriteSubtractHalf(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kBlend50:
+        DrawSpriteBlend50(x, y, s.C(i), pitch, px);
+        break;
+      case kShaded:
+        DrawSpriteShaded(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kShadow:
+        DrawShadow(x, y, s.C(i), pitch, px, 1);
+        break;
+      case kShadowMasked:
+        DrawShadowMasked(x, y, s.S(i), pitch, px);
+        break;
+      case kHeatHaze:
+        DrawHeatHaze(x, y, s.C(i), pitch, px);
+        break;
+      case kAdditiveDouble:
+        // Half as many sprites at twice the size cover the same screen.
+        if ((x / kTile) % 2 == 0 && (y / kTile) % 2 == 0)
+          DrawSpriteAdditiveDouble(x, y, 0, s.C(i), pitch, px);
+        break;
+      case kGlyphAdd:
+        DrawGlyphAdd(x, y, s.S(i), 0x0841, pitch, px);
+        break;
+    }
+  });
+}
+
+int64_t Pixels(const Scene& s) {
+  return int64_t(s.width / kTile) * (s.height / kTile) * kTile * kTile;
+}
+
+const char* const kSizeNames[] = {"L2", "screen", "LLC", "beyond"};
+
+struct Member {
+  const char* name;
+  Routine routine;
+};
+const Member kMembers[] = {
+    {"DrawSprite", kDraw},
+    {"DrawSprite_masked", kDrawMasked},
+    {"DrawSpriteAdditive", kAdditive},
+    {"DrawSpriteAdditiveMasked", kAdditiveMasked},
+    {"DrawSpriteHalfAdd", kHalfAdd},
+    {"DrawSpriteSubtractQuarter_masked", kSubtractQuarter},
+    {"DrawSpriteSubtractHalf", kSubtractHalf},
+    {"DrawSpriteBlend50", kBlend50},
+    {"DrawSpriteShaded", kShaded},
+    {"DrawShadow", kShadow},
+    {"DrawShadowMasked", kShadowMasked},
+    {"DrawHeatHaze", kHeatHaze},
+    {"DrawSpriteAdditiveDouble", kAdditiveDouble},
+    {"DrawGlyphAdd", kGlyphAdd},
+};
+
+// DrawSprite on either scene at every size against the row copies, then every member on the
+// mixed play screen against the row copies, and DrawSprite there against the screen copy too.
+const bool kRegistered = [] {
+  for (SceneKind kind : {kOpaque, kMixed})
+    for (int size = 0; size < 4; ++size)
+      benchmark::RegisterBenchmark((std::string("DrawSprite/") +
+                                    (kind == kOpaque ? "opaque64/" : "mixed/") + kSizeNames[size])
+                                       .c_str(),
+                                   [=](benchmark::State& state) {
+                                     Scene& s = TheScene(kind, size);
+                                     Compare(
+                                         state, Pixels(s), false, [&] { Draw(kDraw, s); },
+                                         [&] { RowCopies(s); });
+                                   })
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+  for (const Member& m : kMembers)
+    for (int size : {0, kScreenSize})
+      for (bool screenRef : {false, true}) {
+        // DrawSprite against the row copies is measured with the sizes above.
+        if (screenRef != (m.routine == kDraw) || (screenRef && size != kScreenSize)) continue;
+        benchmark::RegisterBenchmark(
+            (std::string(m.name) + "/mixed/" + kSizeNames[size] +
+             (screenRef ? "/vs_screen_copy" : ""))
+                .c_str(),
+            [=](benchmark::State& state) {
+              Scene& s = TheScene(kMixed, size);
+              if (m.routine == kShaded) {
+                // A shade over the right half of the screen: half the pixels are darkened.
+                std::memset(g_ShadeMask, 0, size_t(s.width) * size_t(s.height));
+                for (int y = 0; y < s.height; ++y)
+                  std::memset(g_ShadeMask + size_t(y) * size_t(s.width) + s.width / 2, g_ShadeLevel,
+                              size_t(s.width / 2));
+              }
+              Compare(
+                  state, Pixels(s), screenRef, [&] { Draw(m.routine, s); },
+                  [&] { screenRef ? ScreenCopy(s) : RowCopies(s); });
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+      }
+  return true;
+}();
 
 }  // namespace
-
-BENCHMARK_TEMPLATE(BM_Blit, 0)->Name("DrawSprite");
-BENCHMARK_TEMPLATE(BM_Blit, 1)->Name("DrawSpriteAdditive");
-BENCHMARK_TEMPLATE(BM_Blit, 2)->Name("DrawShadowMasked");
-BENCHMARK(BM_MemcpyReference);

@@ -23,6 +23,7 @@
 #include "display/sprites.h"
 #include "frontend/menu_common.h"
 #include "ingame/control.h"
+#include "ingame/info_box.h"
 #include "net/net_thread.h"
 #include "platform/system/system.h"
 #include "saves/options.h"
@@ -103,6 +104,7 @@ bool InitGameSystems() {
 void ReleaseAll() {
   g_Audio.CloseSoundGate();
   ReleaseFrontendResources();
+  ReleaseInfoBoxPictures();
   ReleaseSpritePackageBuffers();
   ReleaseMegaFileBuffers();
   std::free(g_SharedRandomTable);

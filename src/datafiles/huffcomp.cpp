@@ -1,6 +1,7 @@
 #include "datafiles/huffcomp.h"
 
 #include <cstring>
+#include <vector>
 
 #include "app/error_box.h"
 
@@ -13,6 +14,28 @@ constexpr unsigned kBinaryCreate = CFile::modeCreate | CFile::modeWrite | CFile:
 constexpr unsigned kArchiveBuffer = 4096;
 constexpr uint16_t kNoChild = 0xFFFF;
 constexpr uint64_t kNodeRecordBytes = 5;
+
+// The code words of a packed file, read from its archive in pieces of whole words, up to the
+// whole words the file holds.
+class ArchiveWords : public HuffmanWordSource {
+ public:
+  ArchiveWords(CArchive& ar, uint64_t words) : ar_(ar), left_(words) {}
+  bool Next(const uint8_t** begin, const uint8_t** end) override {
+    if (left_ == 0) return false;
+    const uint64_t take = left_ < kPieceWords ? left_ : kPieceWords;
+    ar_.Read(piece_.data(), static_cast<unsigned>(4 * take));
+    left_ -= take;
+    *begin = piece_.data();
+    *end = piece_.data() + 4 * take;
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t kPieceWords = 16384;
+  CArchive& ar_;
+  uint64_t left_;
+  std::vector<uint8_t> piece_ = std::vector<uint8_t>(4 * kPieceWords);
+};
 
 }  // namespace
 
@@ -240,21 +263,10 @@ bool CHuffcomp::ExpandFile(const CString& packedPath, const CString& outputPath)
     if (IsLeaf(root)) {
       std::memset(out, m_nodes[root].symbol, length);
     } else {
-      uint32_t stored = 0;
-      int current = root;
-      while (stored < length) {
-        uint32_t word = 0;
-        ar >> word;
-        for (int bit = 31; bit >= 0; --bit) {
-          const HuffNode& node = m_nodes[current];
-          current = (word >> bit) & 1u ? node.child1 : node.child0;
-          if (IsLeaf(current)) {
-            out[stored++] = m_nodes[current].symbol;
-            if (stored == length) break;
-            current = root;
-          }
-        }
-      }
+      m_decoder.Build(m_nodes, root);
+      ArchiveWords source(ar, words);
+      if (!m_decoder.Decode(source, out, length))
+        throw CArchiveException(CArchiveException::endOfFile, m_file.GetFilePath());
     }
   }
   m_file.Close();

@@ -6,18 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "datafiles/huffman_decoder.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/cstring.h"
 #include "platform/classlib/file.h"
 #include "platform/classlib/object.h"
-
-struct HuffNode {
-  uint8_t symbol;  // byte value of a leaf, 0 for an inner node
-  uint32_t count;  // occurrences or the children's sum; 0 once joined into a parent
-  int16_t child0;  // -1 in both children for a leaf
-  int16_t child1;
-  int16_t parent;  // -1 for the root
-};
 
 struct HuffCode {
   uint32_t bits;  // bit 0 is the leaf's own branch, bit length - 1 the root's
@@ -28,7 +21,7 @@ class CHuffcomp : public CObject {
   KORVANTH_DECLARE_SERIAL(CHuffcomp)
 
  public:
-  static constexpr int kNodes = 512;
+  static constexpr int kNodes = kHuffmanNodes;
   static constexpr int kSentinel = 511;
   static constexpr int kMaxRoot = 510;
 
@@ -77,6 +70,7 @@ class CHuffcomp : public CObject {
   uint8_t m_maxCodeLength = 32;
   HuffNode m_nodes[kNodes];
   HuffCode m_codes[256];
+  HuffmanDecoder m_decoder;
 };
 
 extern CHuffcomp g_Huffcomp;

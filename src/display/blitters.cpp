@@ -1,7 +1,9 @@
 #include "display/blitters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "display/pixel_ops.h"
 #include "display/sprites.h"
@@ -15,9 +17,16 @@ uint8_t g_ShadeLevel = 1;
 int g_MaskRowLength = 0;
 int g_MaskRows = 0;
 
+// The small pieces of the run loops, which must not become calls.
+#define KORVANTH_INLINE inline __attribute__((always_inline))
+
 namespace {
 
-// Columns left .. right - 1 and rows top .. bottom - 1 may be written.
+using pixel::Lanes8;
+using pixel::Pixels8;
+
+// Columns left .. right - 1 and rows top .. bottom - 1 may be written; left is 0 for every
+// routine.
 struct Clip {
   int left, top, right, bottom;
 };
@@ -26,72 +35,231 @@ Clip ScreenClip() {
   return Clip{0, 0, g_ViewWidth, g_ScreenHeight};
 }
 
+// A block of pixels worked on at once: kHalf lanes taken from element i0 and kHalf more from
+// element i1 (the two may overlap or coincide), or for kHalf = 8 all eight from i0.
+template <int kHalf>
+struct Place {
+  int i0, i1;
+};
+
+typedef uint64_t Words2 __attribute__((vector_size(16)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+// The unsigned integer of kBytes bytes (1, 2, 4 or 8).
+template <int kBytes>
+using Word = std::conditional_t<
+    kBytes == 8, uint64_t,
+    std::conditional_t<kBytes == 4, uint32_t, std::conditional_t<kBytes == 2, uint16_t, uint8_t>>>;
+
+// The kBytes bytes at p, zero-extended, and stored back.
+template <int kBytes>
+KORVANTH_INLINE uint64_t LoadWord(const uint8_t* p) {
+  Word<kBytes> w;
+  std::memcpy(&w, p, kBytes);
+  return w;
+}
+template <int kBytes>
+KORVANTH_INLINE void StoreWord(uint8_t* p, uint64_t v) {
+  const Word<kBytes> w = static_cast<Word<kBytes>>(v);
+  std::memcpy(p, &w, kBytes);
+}
+
+// The block's elements of kSize bytes (2 for pixels, 1 for mask bytes) from base, packed from
+// byte 0 of the vector; only the bytes of the block are read. Scalar loads into the low lanes,
+// so that a load never waits for narrower stores of the same bytes.
+template <int kSize, int kHalf>
+KORVANTH_INLINE Words2 LoadPlace(const uint8_t* base, Place<kHalf> at) {
+  constexpr int kBytes = kHalf * kSize;  // of each half
+  const uint8_t* p0 = base + at.i0 * kSize;
+  if constexpr (kHalf == 8) {
+    if constexpr (kSize == 2) {
+      Words2 v;
+      std::memcpy(&v, p0, 16);
+      return v;
+    } else {
+      return Words2{LoadWord<8>(p0), 0};
+    }
+  } else if constexpr (kBytes == 8) {
+    return Words2{LoadWord<8>(p0), LoadWord<8>(base + at.i1 * kSize)};
+  } else {
+    return Words2{LoadWord<kBytes>(p0) | LoadWord<kBytes>(base + at.i1 * kSize) << (8 * kBytes), 0};
+  }
+}
+
+template <int kHalf>
+KORVANTH_INLINE Pixels8 LoadPixels(const void* base, Place<kHalf> at) {
+  return reinterpret_cast<Pixels8>(LoadPlace<2>(static_cast<const uint8_t*>(base), at));
+}
+template <int kHalf>
+KORVANTH_INLINE void StorePixels(void* base, Place<kHalf> at, Pixels8 v) {
+  uint8_t* p = static_cast<uint8_t*>(base);
+  const Words2 w = reinterpret_cast<Words2>(v);
+  if constexpr (kHalf == 8) {
+    std::memcpy(p + 2 * at.i0, &w, 16);
+  } else if constexpr (kHalf == 4) {
+    StoreWord<8>(p + 2 * at.i0, w[0]);
+    StoreWord<8>(p + 2 * at.i1, w[1]);
+  } else {
+    StoreWord<2 * kHalf>(p + 2 * at.i0, w[0]);
+    StoreWord<2 * kHalf>(p + 2 * at.i1, w[0] >> (16 * kHalf));
+  }
+}
+
+// The lanes whose mask byte is below the level.
+template <int kHalf>
+KORVANTH_INLINE Lanes8 Below(const uint8_t* mask, Place<kHalf> at, uint8_t level) {
+  const Bytes16 bytes = reinterpret_cast<Bytes16>(LoadPlace<1>(mask, at));
+  const Bytes16 zero{};
+  const Lanes8 lanes = reinterpret_cast<Lanes8>(
+      __builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  return lanes < static_cast<int16_t>(level);
+}
+
+// Runs a kernel over the n > 0 pixels of a run: k.Get(place) computes a block, k.Put(place, v)
+// stores it. Every block is computed from the pixels as they were before the run, so blocks
+// may overlap: a run of more than 8 computes its last block, flush with its end, first; a run
+// of 8 or fewer is one block of two halves that meet or overlap. No run needs a pixel-by-pixel
+// tail, and the lengths of most runs (4 to 8) take the same path.
+template <class K>
+KORVANTH_INLINE void ForRun(const K& k, int n) {
+  if (n > 8) {
+    const Pixels8 last = k.Get(Place<8>{n - 8, 0});
+    int i = 0;
+    for (; i + 16 < n; i += 16) {
+      const Pixels8 a = k.Get(Place<8>{i, 0}), b = k.Get(Place<8>{i + 8, 0});
+      k.Put(Place<8>{i, 0}, a);
+      k.Put(Place<8>{i + 8, 0}, b);
+    }
+    if (i < n - 8) k.Put(Place<8>{i, 0}, k.Get(Place<8>{i, 0}));
+    k.Put(Place<8>{n - 8, 0}, last);
+  } else if (n >= 4) {
+    const Place<4> at{0, n - 4};
+    k.Put(at, k.Get(at));
+  } else if (n >= 2) {
+    const Place<2> at{0, n - 2};
+    k.Put(at, k.Get(at));
+  } else {
+    const Place<1> at{0, 0};
+    k.Put(at, k.Get(at));
+  }
+}
+
+// The straight copy of a run's pixels.
+struct CopyKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  template <int kHalf>
+  KORVANTH_INLINE Pixels8 Get(Place<kHalf> at) const {
+    return LoadPixels(s, at);
+  }
+  template <int kHalf>
+  KORVANTH_INLINE void Put(Place<kHalf> at, Pixels8 v) const {
+    StorePixels(d, at, v);
+  }
+};
+
+KORVANTH_INLINE void CopyRun(uint16_t* d, const uint8_t* s, int n) {
+  ForRun(CopyKernel{d, s}, n);
+}
+
+// A member's operation op(d, s) on a run: s from the run's pixel words (kColour) or 0; with
+// kMasked only where the occlusion mask is below its level.
+template <bool kColour, bool kMasked, class Op>
+struct CombineKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  const uint8_t* mask;
+  uint8_t level;
+  Op op;
+  template <int kHalf>
+  KORVANTH_INLINE Pixels8 Get(Place<kHalf> at) const {
+    const Pixels8 dv = LoadPixels(d, at);
+    Pixels8 sv{};
+    if constexpr (kColour) sv = LoadPixels(s, at);
+    const Pixels8 r = op(dv, sv);
+    if constexpr (kMasked) return pixel::Select(Below(mask, at, level), r, dv);
+    return r;
+  }
+  template <int kHalf>
+  KORVANTH_INLINE void Put(Place<kHalf> at, Pixels8 v) const {
+    StorePixels(d, at, v);
+  }
+};
+
 // Walks the rows of a frame whose top-left lies at (sx, sy). op(row, col, src, n) receives
 // each visible piece of an opaque run: n pixels from screen column col of screen row row, src
 // pointing at the first of its pixel words (colour frames). With kTest the runs are cut to the
 // clip columns; without it the frame lies wholly between them. False on a bad run type.
+//
+// A row's runs alternate, so its first run type is checked once and the rest are walked as
+// pairs of an opaque run and the transparent run after it. Each row is found through the row
+// table (the rows of a valid frame follow on from each other, so this is the same row), which
+// lets the processor walk a row before it has finished the one above.
 template <bool kColour, bool kTest, class Op>
-bool WalkRows(const SpriteFrame* f, int sx, int sy, const Clip& c, Op& op) {
+__attribute__((flatten)) bool WalkRows(const SpriteFrame* f, int sx, int64_t sy, const Clip& c,
+                                       Op& op) {
   const int h = FrameHeight(f);
-  int firstRow = 0, row = sy;
-  if (sy < c.top) {
-    firstRow = c.top - sy;
-    row = c.top;
-  }
-  int rows = h - firstRow;
-  if (row + rows > c.bottom) rows = c.bottom - row;
-  if (rows <= 0) return true;
-  const uint8_t* p = FrameRow(f, firstRow);
+  const int cut = static_cast<int>(sy < c.top ? c.top - sy : 0);
+  int row = static_cast<int>(sy + cut);
+  const int rows =
+      static_cast<int>(std::min<int64_t>(h - cut, static_cast<int64_t>(c.bottom) - row));
   for (int r = 0; r < rows; ++r, ++row) {
+    const uint8_t* p = FrameRow(f, cut + r);
     const int runs = ReadU16(p);
-    int type = ReadU16(p + 2);
-    p += 4;
-    int col = sx;
-    for (int i = 0; i < runs; ++i, type ^= 1) {
-      if (type > 1) return false;
-      if (type == 0) {
-        col += ReadU16(p);
-        p += 2;
-        continue;
-      }
-      const int n = static_cast<int16_t>(ReadU16(p));
-      p += 2;
-      if (n <= 0) continue;
-      if constexpr (kTest) {
-        int a = col, b = col + n;
-        const uint8_t* s = p;
-        if (a < c.left) {
-          if constexpr (kColour) s += 2 * (c.left - a);
-          a = c.left;
+    const int type = ReadU16(p + 2);
+    if (runs == 0) continue;
+    if (type > 1) return false;
+    // p steps to the length word of each opaque run in turn; 64-bit counts keep the step from
+    // one run to the next a single load and add.
+    ptrdiff_t col = sx;
+    if (type == 0) col += ReadU16(p + 4);
+    p += type == 0 ? 6 : 4;
+    for (int i = 1 - type; i < runs; i += 2) {
+      const ptrdiff_t n = static_cast<int16_t>(ReadU16(p));
+      const uint8_t* pixels = p + 2;
+      if (n > 0) {
+        if constexpr (kTest) {
+          ptrdiff_t a = col, b = col + n;
+          const uint8_t* s = pixels;
+          if (a < c.left) {
+            if constexpr (kColour) s += 2 * (c.left - a);
+            a = c.left;
+          }
+          if (b > c.right) b = c.right;
+          if (b > a) op(row, static_cast<int>(a), s, static_cast<int>(b - a));
+        } else {
+          op(row, static_cast<int>(col), pixels, static_cast<int>(n));
         }
-        if (b > c.right) b = c.right;
-        if (b > a) op(row, a, s, b - a);
+        col += n;
+        p = pixels + (kColour ? 2 * n : 0) + 2;
       } else {
-        op(row, col, p, n);
+        p = pixels + 2;
       }
-      col += n;
-      if constexpr (kColour) p += 2 * n;
+      if (i + 1 < runs) col += ReadU16(p - 2);
     }
   }
   return true;
 }
 
-// The common walk: rejects a frame wholly outside, picks the tested or the untested path.
+// The common walk: rejects a frame wholly outside, picks the tested or the untested path. The
+// position is 64-bit, so that a frame anywhere in int range is clipped without overflow.
 template <bool kColour, class Op>
-bool WalkAt(const SpriteFrame* f, int sx, int sy, const Clip& c, Op&& op) {
+bool WalkAt(const SpriteFrame* f, int64_t sx, int64_t sy, const Clip& c, Op&& op) {
   if (!f) return false;
   const int w = FrameWidth(f), h = FrameHeight(f);
   if (sx + w < c.left || sx > c.right || sy + h < c.top || sy > c.bottom) return false;
-  if (sx < c.left || sx + w > c.right) return WalkRows<kColour, true>(f, sx, sy, c, op);
-  return WalkRows<kColour, false>(f, sx, sy, c, op);
+  // From here -w <= sx <= right, so it fits in an int.
+  const int x = static_cast<int>(sx);
+  if (sx < c.left || sx + w > c.right) return WalkRows<kColour, true>(f, x, sy, c, op);
+  return WalkRows<kColour, false>(f, x, sy, c, op);
 }
 
 // World drawing: the frame's hot spot at world point (x, y).
 template <bool kColour, class Op>
 bool Walk(const SpriteFrame* f, int x, int y, Op&& op) {
   if (!f) return false;
-  return WalkAt<kColour>(f, x - FrameHotX(f) - g_ViewX, y - FrameHotY(f) - g_ViewY, ScreenClip(),
-                         op);
+  return WalkAt<kColour>(f, static_cast<int64_t>(x) - FrameHotX(f) - g_ViewX,
+                         static_cast<int64_t>(y) - FrameHotY(f) - g_ViewY, ScreenClip(), op);
 }
 
 inline uint16_t Src(const uint8_t* s, int i) {
@@ -101,19 +269,15 @@ inline const uint8_t* MaskAt(const uint8_t* mask, int row, int col) {
   return mask + static_cast<size_t>(row) * static_cast<size_t>(g_MaskRowLength) + col;
 }
 
-// A member that combines each source pixel with its destination pixel.
-template <bool kColour, bool kMasked, class Fn>
-void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Fn fn) {
+// A member that combines each source pixel with its destination pixel: op(d, s) on Pixels8.
+template <bool kColour, bool kMasked, class Op>
+void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op op) {
   const uint8_t level = g_OcclusionLevel;
   Walk<kColour>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
     uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-    if constexpr (kMasked) {
-      const uint8_t* m = MaskAt(g_OcclusionMask, row, col);
-      for (int i = 0; i < n; ++i)
-        if (m[i] < level) d[i] = fn(d[i], kColour ? Src(s, i) : 0);
-    } else {
-      for (int i = 0; i < n; ++i) d[i] = fn(d[i], kColour ? Src(s, i) : 0);
-    }
+    const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
+    __builtin_prefetch(d + 4 * pitch, 1);
+    ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
   });
 }
 
@@ -128,32 +292,41 @@ void CombineInFormat(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pi
 
 template <bool k565>
 struct AddOp {
-  uint16_t operator()(uint16_t d, uint16_t s) const { return pixel::AddSat<k565>(d, s); }
+  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::AddSat<k565>(d, s); }
 };
 template <bool k565>
 struct HalfAddOp {
-  uint16_t operator()(uint16_t d, uint16_t s) const {
-    return pixel::AddSat<k565>(d, pixel::Half<k565>(s));
-  }
+  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::HalfAdd<k565>(d, s); }
 };
 template <bool k565>
 struct SubQuarterOp {
-  uint16_t operator()(uint16_t d, uint16_t s) const {
-    return pixel::SubFloor<k565>(d, pixel::Quarter<k565>(s));
-  }
+  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::SubtractQuarter<k565>(d, s); }
 };
 template <bool k565>
 struct SubHalfOp {
-  uint16_t operator()(uint16_t d, uint16_t s) const {
-    return pixel::SubFloor<k565>(d, pixel::Half<k565>(s));
-  }
+  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::SubtractHalf<k565>(d, s); }
 };
 template <bool k565>
 struct Blend50Op {
-  uint16_t operator()(uint16_t d, uint16_t s) const {
-    if constexpr (k565) return pixel::Average<true>(d, s);
-    return pixel::Average<false>(g_Darken6Table[d], s);
-  }
+  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::Blend50<k565>(d, s); }
+};
+// The shadows' g_Darken6Table[d].
+template <bool k565>
+struct DarkenOp {
+  Pixels8 operator()(Pixels8 d, Pixels8) const { return pixel::Darken6<k565>(d); }
+};
+struct SourceOp {
+  Pixels8 operator()(Pixels8, Pixels8 s) const { return s; }
+};
+// The glyphs' solid colour and added colour.
+struct ColourOp {
+  Pixels8 colour;
+  Pixels8 operator()(Pixels8, Pixels8) const { return colour; }
+};
+template <bool k565>
+struct AddColourOp {
+  Pixels8 colour;
+  Pixels8 operator()(Pixels8 d, Pixels8) const { return pixel::AddSat<k565>(d, colour); }
 };
 
 void StampMask(uint8_t* mask, uint8_t value, int x, int y, const SpriteFrame* f) {
@@ -165,10 +338,7 @@ void StampMask(uint8_t* mask, uint8_t value, int x, int y, const SpriteFrame* f)
 
 template <bool k565>
 void GlyphAdd(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch, uint16_t* pixels) {
-  Walk<false>(f, x, y, [&](int row, int col, const uint8_t*, int n) {
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-    for (int i = 0; i < n; ++i) d[i] = pixel::AddSat<k565>(d[i], colour);
-  });
+  Combine<false, false>(x, y, f, pitch, pixels, AddColourOp<k565>{pixel::Splat<Pixels8>(colour)});
 }
 
 }  // namespace
@@ -205,17 +375,17 @@ void ClearShadeMask() {
 
 void DrawSprite(int x, int y, uint8_t mask, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   if (mask) {
-    Combine<true, true>(x, y, f, pitch, pixels, [](uint16_t, uint16_t s) { return s; });
+    Combine<true, true>(x, y, f, pitch, pixels, SourceOp{});
     return;
   }
   Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    std::memcpy(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, static_cast<size_t>(n) * 2);
+    CopyRun(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
   });
 }
 
 bool DrawSpriteOpaque(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   return Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    std::memcpy(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, static_cast<size_t>(n) * 2);
+    CopyRun(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
   });
 }
 
@@ -249,28 +419,76 @@ void DrawSpriteBlend50(int x, int y, const SpriteFrame* f, int pitch, uint16_t* 
   CombineInFormat<true, false, Blend50Op>(x, y, f, pitch, pixels);
 }
 
-void DrawSpriteShaded(int x, int y, uint8_t, const SpriteFrame* f, int pitch, uint16_t* pixels) {
+namespace {
+
+// Where the occlusion mask is below its level: the source, or where the shade mask is at its
+// level or above, the source darkened twice (g_Darken12Table).
+template <bool k565>
+struct ShadedKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  const uint8_t* occlusion;
+  const uint8_t* shade;
+  uint8_t occlusionLevel, shadeLevel;
+  template <int kHalf>
+  KORVANTH_INLINE Pixels8 Get(Place<kHalf> at) const {
+    const Pixels8 dv = LoadPixels(d, at), sv = LoadPixels(s, at);
+    const Pixels8 lit = pixel::Select(Below(shade, at, shadeLevel), sv, pixel::Darken12<k565>(sv));
+    return pixel::Select(Below(occlusion, at, occlusionLevel), lit, dv);
+  }
+  template <int kHalf>
+  KORVANTH_INLINE void Put(Place<kHalf> at, Pixels8 v) const {
+    StorePixels(d, at, v);
+  }
+};
+
+template <bool k565>
+void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   const uint8_t occlusion = g_OcclusionLevel, shade = g_ShadeLevel;
   Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-    const uint8_t* mo = MaskAt(g_OcclusionMask, row, col);
-    const uint8_t* ms = MaskAt(g_ShadeMask, row, col);
-    for (int i = 0; i < n; ++i) {
-      if (mo[i] >= occlusion) continue;
-      const uint16_t v = Src(s, i);
-      d[i] = ms[i] < shade ? v : g_Darken12Table[v];
-    }
+    ForRun(ShadedKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
+                              MaskAt(g_OcclusionMask, row, col), MaskAt(g_ShadeMask, row, col),
+                              occlusion, shade},
+           n);
   });
 }
 
-namespace {
+// Each source pixel added to two neighbouring destination pixels: destination pixel i takes
+// source pixel i / 2. ForRun starts every block half of a run of even length at an even pixel,
+// so a half of k destination pixels takes k / 2 source pixels, each doubled.
+template <bool k565>
+struct DoubleKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  template <int kHalf>
+  KORVANTH_INLINE Pixels8 Get(Place<kHalf> at) const {
+    Pixels8 twice;
+    if constexpr (kHalf == 1) {
+      twice = LoadPixels(s, Place<1>{at.i0 / 2, at.i1 / 2});
+    } else {
+      constexpr int kSource = kHalf == 8 ? 2 : kHalf / 2;
+      const Place<kSource> from = kHalf == 8 ? Place<kSource>{at.i0 / 2, at.i0 / 2 + 2}
+                                             : Place<kSource>{at.i0 / 2, at.i1 / 2};
+      const Pixels8 sv = LoadPixels(s, from);
+      twice = __builtin_shufflevector(sv, sv, 0, 0, 1, 1, 2, 2, 3, 3);
+    }
+    return pixel::AddSat<k565>(LoadPixels(d, at), twice);
+  }
+  template <int kHalf>
+  KORVANTH_INLINE void Put(Place<kHalf> at, Pixels8 v) const {
+    StorePixels(d, at, v);
+  }
+};
 
 template <bool k565>
 void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   const int w = FrameWidth(f), h = FrameHeight(f);
-  const int sx = x - 2 * FrameHotX(f) - g_ViewX, sy = y - 2 * FrameHotY(f) - g_ViewY;
+  const int64_t left = static_cast<int64_t>(x) - 2 * FrameHotX(f) - g_ViewX;
+  const int64_t top = static_cast<int64_t>(y) - 2 * FrameHotY(f) - g_ViewY;
   const int right = g_ViewWidth, bottom = g_ScreenHeight;
-  if (sx + 2 * w < 0 || sx > right || sy + 2 * h < 0 || sy > bottom) return;
+  if (left + 2 * w < 0 || left > right || top + 2 * h < 0 || top > bottom) return;
+  // From here the frame's corner lies within twice its size of the screen.
+  const int sx = static_cast<int>(left), sy = static_cast<int>(top);
   const bool test = sx < 0 || sx + 2 * w > right;
   const int cut = sy < 0 ? -sy : 0;
   const int firstRow = sy < 0 ? 0 : sy;
@@ -293,19 +511,62 @@ void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pix
       }
       const int n = static_cast<int16_t>(ReadU16(p));
       p += 2;
-      for (int k = 0; k < n; ++k, col += 2) {
-        const uint16_t s = Src(p, k);
-        if (!test || static_cast<unsigned>(col) < static_cast<unsigned>(right))
-          d[col] = pixel::AddSat<k565>(d[col], s);
-        if (!test || static_cast<unsigned>(col + 1) < static_cast<unsigned>(right))
-          d[col + 1] = pixel::AddSat<k565>(d[col + 1], s);
+      if (n <= 0) continue;
+      if (!test) {
+        ForRun(DoubleKernel<k565>{d + col, p}, 2 * n);
+        col += 2 * n;
+      } else {
+        for (int k = 0; k < n; ++k, col += 2) {
+          const uint16_t s = Src(p, k);
+          if (static_cast<unsigned>(col) < static_cast<unsigned>(right))
+            d[col] = pixel::AddSat<k565>(d[col], s);
+          if (static_cast<unsigned>(col + 1) < static_cast<unsigned>(right))
+            d[col + 1] = pixel::AddSat<k565>(d[col + 1], s);
+        }
       }
-      if (n > 0) p += 2 * n;
+      p += 2 * n;
     }
   }
 }
 
+// The back-buffer pixel 2 columns right and 3 rows below, brightened; the sample row of a run
+// is given, its column is held at the last one.
+template <bool k565>
+struct HazeKernel {
+  uint16_t* d;
+  const uint16_t* sample;  // the sample of the run's first pixel
+  template <int kHalf>
+  KORVANTH_INLINE Pixels8 Get(Place<kHalf> at) const {
+    return pixel::Brighten<k565>(LoadPixels(sample, at));
+  }
+  template <int kHalf>
+  KORVANTH_INLINE void Put(Place<kHalf> at, Pixels8 v) const {
+    StorePixels(d, at, v);
+  }
+};
+
+template <bool k565>
+void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
+  const int lastCol = g_ViewWidth - 1, lastRow = g_ScreenHeight - 1;
+  Walk<true>(f, x, y, [&](int row, int col, const uint8_t*, int n) {
+    const int sampleRow = row + 3 > lastRow ? lastRow : row + 3;
+    const uint16_t* sample = pixels + static_cast<ptrdiff_t>(sampleRow) * pitch;
+    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch;
+    // The samples of pixels whose column + 2 passes the last column are held there.
+    const int held = col + n + 2 > lastCol ? std::max(col, lastCol - 1) : col + n;
+    if (held > col) ForRun(HazeKernel<k565>{d + col, sample + col + 2}, held - col);
+    for (int c = held; c < col + n; ++c) d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
+  });
+}
+
 }  // namespace
+
+void DrawSpriteShaded(int x, int y, uint8_t, const SpriteFrame* f, int pitch, uint16_t* pixels) {
+  if (g_PixelFormat == kPixelFormat565)
+    Shaded<true>(x, y, f, pitch, pixels);
+  else
+    Shaded<false>(x, y, f, pitch, pixels);
+}
 
 void DrawSpriteAdditiveDouble(int x, int y, uint8_t, const SpriteFrame* f, int pitch,
                               uint16_t* pixels) {
@@ -318,45 +579,33 @@ void DrawSpriteAdditiveDouble(int x, int y, uint8_t, const SpriteFrame* f, int p
 
 void DrawShadow(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels,
                 uint8_t hasPixels) {
-  auto darken = [](uint16_t d, uint16_t) { return g_Darken6Table[d]; };
   if (hasPixels)
-    Combine<true, false>(x, y, f, pitch, pixels, darken);
+    CombineInFormat<true, false, DarkenOp>(x, y, f, pitch, pixels);
   else
-    Combine<false, false>(x, y, f, pitch, pixels, darken);
+    CombineInFormat<false, false, DarkenOp>(x, y, f, pitch, pixels);
 }
 
 void DrawShadowMasked(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  Combine<false, true>(x, y, f, pitch, pixels,
-                       [](uint16_t d, uint16_t) { return g_Darken6Table[d]; });
+  CombineInFormat<false, true, DarkenOp>(x, y, f, pitch, pixels);
 }
 
 void DrawHeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  const int lastCol = g_ViewWidth - 1, lastRow = g_ScreenHeight - 1;
-  Walk<true>(f, x, y, [&](int row, int col, const uint8_t*, int n) {
-    const int sampleRow = row + 3 > lastRow ? lastRow : row + 3;
-    const uint16_t* sample = pixels + static_cast<ptrdiff_t>(sampleRow) * pitch;
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch;
-    for (int c = col; c < col + n; ++c) {
-      const int sc = c + 2 > lastCol ? lastCol : c + 2;
-      d[c] = g_BrightenTable[sample[sc]];
-    }
-  });
+  if (g_PixelFormat == kPixelFormat565)
+    HeatHaze<true>(x, y, f, pitch, pixels);
+  else
+    HeatHaze<false>(x, y, f, pitch, pixels);
 }
 
 void DrawSpriteInRect(int x, int y, RECT clip, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   WalkAt<true>(f, x, y, Clip{0, clip.top, clip.right, clip.bottom},
                [&](int row, int col, const uint8_t* s, int n) {
-                 std::memcpy(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
-                             static_cast<size_t>(n) * 2);
+                 CopyRun(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
                });
 }
 
 void DrawGlyphSolid(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch,
                     uint16_t* pixels) {
-  Walk<false>(f, x, y, [&](int row, int col, const uint8_t*, int n) {
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-    for (int i = 0; i < n; ++i) d[i] = colour;
-  });
+  Combine<false, false>(x, y, f, pitch, pixels, ColourOp{pixel::Splat<Pixels8>(colour)});
 }
 
 void DrawGlyphAdd(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch,

@@ -170,6 +170,13 @@ SpriteFrame** SpriteSet(const char* name) {
   return nullptr;
 }
 
+SpriteFrame* SpriteSetFrame(const char* name, int index) {
+  for (int i = 0; i < kSingleSpriteSetCount; ++i)
+    if (CString(kSingleSpriteSets[i].name) == CString(name))
+      return FrameAt(SingleTables()[i].data(), kSingleSpriteSets[i].capacity, index);
+  return nullptr;
+}
+
 bool CGameFrame::LoadGameSprites() {
   ShowLoadingPicture();
   g_LoadedBytes = 0;
@@ -219,6 +226,8 @@ bool CGameFrame::LoadGameSprites() {
   }
   // Its result does not end the loading: a failure has shown its own box.
   LoadBuildingSprites(1);
+  // The display shows the bar's growth at most every 16 ms; its last state shows now.
+  if (g_DirectDraw) g_DirectDraw->ShowHeldPresent();
   g_LoadingBarActive = 0;
   SetGameState(kStateCopyright);
   platform::System().ActivateWindow(MainWindowHandle());

@@ -1,17 +1,68 @@
-// Channel arithmetic on packed 16-bit pixels, done on the fields in place. k565: red 5, green
-// 6, blue 5 bits; otherwise 5 bits each (RGB555).
+// Channel arithmetic on packed 16-bit pixels, done on the fields in place, for one pixel (held
+// in a uint32_t) or for eight at once (Pixels8, one pixel per 16-bit lane). k565: red 5,
+// green 6, blue 5 bits; otherwise 5 bits each (RGB555: bit 15 is not read and comes out 0).
+// The lane forms mask each field into a lane of its own and let the lane saturate, or hold it
+// with a minimum.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pixel {
 
+typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+typedef int16_t Lanes8 __attribute__((vector_size(16)));
+
 template <bool k565>
 struct Masks {
-  static constexpr uint32_t r = k565 ? 0xF800 : 0x7C00;
-  static constexpr uint32_t g = k565 ? 0x07E0 : 0x03E0;
-  static constexpr uint32_t b = 0x001F;
+  static constexpr uint16_t r = k565 ? 0xF800 : 0x7C00;
+  static constexpr uint16_t g = k565 ? 0x07E0 : 0x03E0;
+  static constexpr uint16_t b = 0x001F;
+  static constexpr uint16_t all = r | g | b;
+  // Each field shifted right by one or two, its upper bits cleared.
+  static constexpr uint16_t half = k565 ? 0x7BEF : 0x3DEF;
+  static constexpr uint16_t quarter = k565 ? 0x39E7 : 0x1CE7;
 };
+
+// One pixel value in every lane of T.
+template <class T>
+inline T Splat(uint16_t v) {
+  if constexpr (std::is_same_v<T, uint32_t>)
+    return v;
+  else
+    return T{} + v;
+}
+
+// Whole-lane operations of Pixels8, unsigned: saturating add and subtract, and the minimum;
+// SSE2's own instructions where there are, the same by comparison elsewhere.
+namespace lanes {
+
+inline Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels8>(
+      _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  const Pixels8 s = a + b;
+  return s | reinterpret_cast<Pixels8>(s < a);
+#endif
+}
+inline Pixels8 SubSaturated(Pixels8 a, Pixels8 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Pixels8>(
+      _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  return (a - b) & reinterpret_cast<Pixels8>(a >= b);
+#endif
+}
+inline Pixels8 Min(Pixels8 a, Pixels8 b) {
+  return a - SubSaturated(a, b);
+}
+
+}  // namespace lanes
 
 // Each channel a + b, held at the channel's maximum.
 template <bool k565>
@@ -25,6 +76,17 @@ inline uint16_t AddSat(uint32_t a, uint32_t b) {
   if (bl > M::b) bl = M::b;
   return static_cast<uint16_t>(r | g | bl);
 }
+template <bool k565>
+inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
+  using M = Masks<k565>;
+  // Each field adds in a lane of its own and is held by a minimum; 565's red field, at the top,
+  // by the lane's own saturation.
+  const Pixels8 g = lanes::Min((a & M::g) + (b & M::g), Splat<Pixels8>(M::g));
+  const Pixels8 bl = lanes::Min((a & M::b) + (b & M::b), Splat<Pixels8>(M::b));
+  const Pixels8 r = k565 ? lanes::AddSaturated(a & M::r, b & M::r) & M::r
+                         : lanes::Min((a & M::r) + (b & M::r), Splat<Pixels8>(M::r));
+  return r | g | bl;
+}
 
 // Each channel a - b, held at 0.
 template <bool k565>
@@ -35,19 +97,30 @@ inline uint16_t SubFloor(uint32_t a, uint32_t b) {
   return static_cast<uint16_t>((ar > br ? ar - br : 0) | (ag > bg ? ag - bg : 0) |
                                (ab > bb ? ab - bb : 0));
 }
+template <bool k565>
+inline Pixels8 SubFloor(Pixels8 a, Pixels8 b) {
+  using M = Masks<k565>;
+  // A field alone in its lane is held at 0 by the lane's own saturation.
+  return lanes::SubSaturated(a & M::r, b & M::r) | lanes::SubSaturated(a & M::g, b & M::g) |
+         lanes::SubSaturated(a & M::b, b & M::b);
+}
 
 // Each channel halved or quartered, rounded down.
 template <bool k565>
 inline uint16_t Half(uint32_t v) {
-  using M = Masks<k565>;
-  return static_cast<uint16_t>((((v & M::r) >> 1) & M::r) | (((v & M::g) >> 1) & M::g) |
-                               ((v & M::b) >> 1));
+  return static_cast<uint16_t>((v >> 1) & Masks<k565>::half);
+}
+template <bool k565>
+inline Pixels8 Half(Pixels8 v) {
+  return (v >> 1) & Masks<k565>::half;
 }
 template <bool k565>
 inline uint16_t Quarter(uint32_t v) {
-  using M = Masks<k565>;
-  return static_cast<uint16_t>((((v & M::r) >> 2) & M::r) | (((v & M::g) >> 2) & M::g) |
-                               ((v & M::b) >> 2));
+  return static_cast<uint16_t>((v >> 2) & Masks<k565>::quarter);
+}
+template <bool k565>
+inline Pixels8 Quarter(Pixels8 v) {
+  return (v >> 2) & Masks<k565>::quarter;
 }
 
 // Each channel (a + b) / 2.
@@ -57,6 +130,59 @@ inline uint16_t Average(uint32_t a, uint32_t b) {
   return static_cast<uint16_t>(((((a & M::r) + (b & M::r)) >> 1) & M::r) |
                                ((((a & M::g) + (b & M::g)) >> 1) & M::g) |
                                (((a & M::b) + (b & M::b)) >> 1));
+}
+template <bool k565>
+inline Pixels8 Average(Pixels8 a, Pixels8 b) {
+  // The halved difference, its bits that crossed into the next field below cleared, on the
+  // common bits: no field carries into another.
+  if constexpr (!k565) {
+    a &= Masks<false>::all;
+    b &= Masks<false>::all;
+  }
+  return (a & b) + (((a ^ b) >> 1) & Masks<k565>::half);
+}
+
+// The colour tables as arithmetic: every channel 6 steps darker (green 12 in 565), 12 steps
+// darker (twice that), and one step brighter (green 2 in 565), held at 0 and the maximum.
+template <bool k565, class T>
+inline T Darken6(T v) {
+  return SubFloor<k565>(v, Splat<T>(k565 ? 0x3186 : 0x18C6));
+}
+template <bool k565, class T>
+inline T Darken12(T v) {
+  return SubFloor<k565>(v, Splat<T>(k565 ? 0x630C : 0x318C));
+}
+template <bool k565, class T>
+inline T Brighten(T v) {
+  return AddSat<k565>(v, Splat<T>(k565 ? 0x0841 : 0x0421));
+}
+
+// The members' operations on a destination pixel d and a source pixel s.
+template <bool k565, class T>
+inline T HalfAdd(T d, T s) {
+  return AddSat<k565>(d, Half<k565>(s));
+}
+template <bool k565, class T>
+inline T SubtractQuarter(T d, T s) {
+  return SubFloor<k565>(d, Quarter<k565>(s));
+}
+template <bool k565, class T>
+inline T SubtractHalf(T d, T s) {
+  return SubFloor<k565>(d, Half<k565>(s));
+}
+// RGB555 darkens the destination first, as its table does.
+template <bool k565, class T>
+inline T Blend50(T d, T s) {
+  if constexpr (k565)
+    return Average<true>(d, s);
+  else
+    return Average<false>(Darken6<false>(d), s);
+}
+
+// Lanes where the condition holds take a, the others b.
+inline Pixels8 Select(Lanes8 condition, Pixels8 a, Pixels8 b) {
+  const Pixels8 keep = reinterpret_cast<Pixels8>(condition);
+  return (a & keep) | (b & ~keep);
 }
 
 }  // namespace pixel

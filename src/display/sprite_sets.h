@@ -39,5 +39,14 @@ extern const int kSingleSpriteSetCount;
 // The frame table of a single set by its package name ("extras\radar"); null for no such set.
 SpriteFrame** SpriteSet(const char* name);
 
+// Entry `index` of a frame table of `count` entries; null when the index lies outside it. Every
+// frame index that comes from data or a savegame is looked up through here.
+inline SpriteFrame* FrameAt(SpriteFrame* const* frames, int count, int index) {
+  return frames && index >= 0 && index < count ? frames[index] : nullptr;
+}
+// Frame `index` of the single set `name` through FrameAt: null for no such set, an index
+// outside the set's capacity or an empty slot.
+SpriteFrame* SpriteSetFrame(const char* name, int index);
+
 // Loads the building graphics for the level; nothing when it equals the loaded level.
 bool LoadBuildingSprites(int level);

@@ -20,6 +20,7 @@
 #include "frontend/menu_statistic.h"
 #include "frontend/simple_screens.h"
 #include "ingame/control.h"
+#include "ingame/panel_button.h"
 #include "platform/input/dik.h"
 
 CControl& MenuControl() {
@@ -61,6 +62,25 @@ bool AnyKeyPressed() {
   for (int code = 0; code < 250; ++code)
     if (KeyPressed(code)) return true;
   return false;
+}
+
+void SetUpCentredButton(CPanel2Button& b, const SpriteFrame* normal, const SpriteFrame* hover,
+                        const SpriteFrame* hitFrame, int inset, int hoverSound, int clickSound) {
+  b = CPanel2Button();
+  b.SetPos(g_ScreenWidth / 2, g_ScreenHeight / 2);
+  b.SetSprites(normal, hover);
+  if (hitFrame) {
+    const int hx = FrameHotX(hitFrame), hy = FrameHotY(hitFrame);
+    b.SetHitRect(-hx, inset - hy, FrameWidth(hitFrame) + 1 - hx,
+                 FrameHeight(hitFrame) + 1 - hy - inset);
+  }
+  b.m_HoverSound = hoverSound;
+  b.m_ClickSound = clickSound;
+}
+
+bool ButtonClicked(CPanel2Button& b) {
+  const CControl& control = MenuControl();
+  return b.HitTest(control.m_CursorX, control.m_CursorY) && control.m_LeftPressed;
 }
 
 MenuSprites::~MenuSprites() {

@@ -12,6 +12,7 @@
 
 class CGameFrame;
 class CControl;
+class CPanel2Button;
 
 // The local player's control, which the front end reads.
 CControl& MenuControl();
@@ -29,6 +30,14 @@ bool RightClicked();
 // Any key code 0 to 249 pressed this frame.
 bool AnyKeyPressed();
 bool KeyPressed(int code);
+
+// A fresh button at the screen centre with its sprites, sounds and a hit rectangle from the
+// frame's box: -hot spot to width + 1 - hot spot, shrunk by `inset` at the top and the bottom.
+void SetUpCentredButton(CPanel2Button& button, const SpriteFrame* normal, const SpriteFrame* hover,
+                        const SpriteFrame* hitFrame, int inset, int hoverSound, int clickSound);
+// The button lies under the local cursor (its hover and leave sounds play) and the left button
+// went down this frame.
+bool ButtonClicked(CPanel2Button& button);
 
 // A loose sprite file that a screen loads on entry and frees when it is left. Frames outside
 // the file, or of a file that failed to load, are null, so drawing them draws nothing.

@@ -28,18 +28,6 @@ const SpriteFrame* IngameFrame(int i) {
   return set ? set[i] : nullptr;
 }
 
-// The hit rectangle of a frame drawn at the button position, shrunk by `inset` at the top and
-// the bottom.
-void HitFromFrame(CPanel2Button& b, const SpriteFrame* f, int inset) {
-  if (!f) return;
-  const int hx = FrameHotX(f), hy = FrameHotY(f);
-  b.SetHitRect(-hx, inset - hy, FrameWidth(f) + 1 - hx, FrameHeight(f) + 1 - hy - inset);
-}
-
-bool Clicked(CPanel2Button& b, const CControl& control) {
-  return b.HitTest(control.m_CursorX, control.m_CursorY) && control.m_LeftPressed;
-}
-
 void Restart() {
   if (g_LevelNumber == 0) {
     NetClose();
@@ -65,35 +53,20 @@ bool CMenuGame::ItemAvailable(int item) {
 void CMenuGame::Enter() {
   m_Active = 1;
   m_Pending = kNone;
-  const int cx = g_ScreenWidth / 2, cy = g_ScreenHeight / 2;
   for (int i = 0; i < kItems; ++i) {
-    CPanel2Button& b = m_Buttons[i];
-    b = CPanel2Button();
-    b.SetPos(cx, cy);
-    b.SetSprites(IngameFrame(kFirstItemFrame + i));
-    HitFromFrame(b, IngameFrame(kFirstItemFrame + i), 2);
-    b.m_Outside = 1;
-    b.m_HoverSound = kSfxHover;
-    b.m_ClickSound = kSfxItem;
+    const SpriteFrame* item = IngameFrame(kFirstItemFrame + i);
+    SetUpCentredButton(m_Buttons[i], item, nullptr, item, 2, kSfxHover, kSfxItem);
   }
-  m_Cancel = CPanel2Button();
-  m_Cancel.SetPos(cx, cy);
-  m_Cancel.SetSprites(IngameFrame(kFrameCancel), IngameFrame(kFrameCancelHover));
-  HitFromFrame(m_Cancel, IngameFrame(kFrameCancel), 0);
-  m_Cancel.m_HoverSound = kSfxHover;
-  m_Cancel.m_ClickSound = kSfxCancel;
-  m_Yes = CPanel2Button();
-  m_Yes.SetPos(cx, cy);
-  m_Yes.SetSprites(IngameFrame(kFrameYes), IngameFrame(kFrameYesHover));
-  HitFromFrame(m_Yes, IngameFrame(kFrameYesHover), 0);
-  m_Yes.m_HoverSound = kSfxHover;
-  m_Yes.m_ClickSound = kSfxYes;
+  SetUpCentredButton(m_Cancel, IngameFrame(kFrameCancel), IngameFrame(kFrameCancelHover),
+                     IngameFrame(kFrameCancel), 0, kSfxHover, kSfxCancel);
+  // The yes button takes its hit rectangle from its hovered look.
+  SetUpCentredButton(m_Yes, IngameFrame(kFrameYes), IngameFrame(kFrameYesHover),
+                     IngameFrame(kFrameYesHover), 0, kSfxHover, kSfxYes);
   g_Audio.PlaySfx(kSfxOpen, -1, -1, false, false);
 }
 
 void CMenuGame::Run() {
   if (!m_Active) return;
-  const CControl& control = MenuControl();
   if (EscapePressed()) {
     // Resumes at once, also while a yes is awaited.
     m_Active = 0;
@@ -103,19 +76,19 @@ void CMenuGame::Run() {
     m_Cancel.Tick();
     for (CPanel2Button& b : m_Buttons) b.Tick();
     if (m_Pending == kRestart || m_Pending == kMainMenu) {
-      if (Clicked(m_Yes, control)) {
+      if (ButtonClicked(m_Yes)) {
         m_Yes.Press(kPressTicks);
         if (m_Pending == kRestart)
           Restart();
         else
           SetGameState(kStateMainMenu);
-      } else if (Clicked(m_Cancel, control)) {
+      } else if (ButtonClicked(m_Cancel)) {
         m_Cancel.Press(kPressTicks);
         m_Pending = kNone;
       }
     } else {
       for (int i = 0; i < kItems; ++i) {
-        if (!ItemAvailable(i) || !Clicked(m_Buttons[i], control)) continue;
+        if (!ItemAvailable(i) || !ButtonClicked(m_Buttons[i])) continue;
         m_Buttons[i].Press(kPressTicks);
         switch (i) {
           case kResume:

@@ -29,25 +29,6 @@ COptions& Options() {
   return g_Options[g_LocalPlayer];
 }
 
-// A button at the screen centre whose hit rectangle is its frame's box.
-void SetUpButton(CPanel2Button& b, const SpriteFrame* normal, const SpriteFrame* hover, int inset,
-                 int clickSound) {
-  b = CPanel2Button();
-  b.SetPos(g_ScreenWidth / 2, g_ScreenHeight / 2);
-  b.SetSprites(normal, hover);
-  if (normal) {
-    const int hx = FrameHotX(normal), hy = FrameHotY(normal);
-    b.SetHitRect(-hx, -hy + inset, FrameWidth(normal) + 1 - hx,
-                 FrameHeight(normal) + 1 - hy - inset);
-  }
-  b.m_HoverSound = kSfxHover;
-  b.m_ClickSound = clickSound;
-}
-
-bool Clicked(CPanel2Button& b, const CControl& control) {
-  return b.HitTest(control.m_CursorX, control.m_CursorY) && control.m_LeftPressed;
-}
-
 // Whether the option behind toggle i is on; toggles 8 to 10 stand for nothing.
 bool ToggleOn(int i) {
   const COptions& o = Options();
@@ -84,13 +65,19 @@ bool CMenuOptions::Enter() {
       !m_Numbers.Load("sprites2\\menu\\options_numbers"))
     return false;
   m_Unused[0] = m_Unused[1] = -1;
-  for (int i = 0; i < kToggles; ++i)
-    SetUpButton(m_Toggles[i], m_Sprites.Frame(kFirstToggle + i), nullptr, 1, kSfxToggle);
-  for (int i = 0; i < kSteppers; ++i)
-    SetUpButton(m_Steppers[i], m_Sprites.Frame(kFirstStepper + i),
-                m_Sprites.Frame(kFirstStepperHover + i), 0, kSfxStepper);
-  SetUpButton(m_Ok, m_Sprites.Frame(kFrameOk), nullptr, 0, kSfxOk);
-  SetUpButton(m_Cancel, m_Sprites.Frame(kFrameCancel), nullptr, 0, kSfxCancel);
+  for (int i = 0; i < kToggles; ++i) {
+    const SpriteFrame* toggle = m_Sprites.Frame(kFirstToggle + i);
+    SetUpCentredButton(m_Toggles[i], toggle, nullptr, toggle, 1, kSfxHover, kSfxToggle);
+  }
+  for (int i = 0; i < kSteppers; ++i) {
+    const SpriteFrame* stepper = m_Sprites.Frame(kFirstStepper + i);
+    SetUpCentredButton(m_Steppers[i], stepper, m_Sprites.Frame(kFirstStepperHover + i), stepper, 0,
+                       kSfxHover, kSfxStepper);
+  }
+  const SpriteFrame* ok = m_Sprites.Frame(kFrameOk);
+  const SpriteFrame* cancel = m_Sprites.Frame(kFrameCancel);
+  SetUpCentredButton(m_Ok, ok, nullptr, ok, 0, kSfxHover, kSfxOk);
+  SetUpCentredButton(m_Cancel, cancel, nullptr, cancel, 0, kSfxHover, kSfxCancel);
   FillBlack(g_BackBuffer);
   return true;
 }
@@ -183,29 +170,28 @@ void CMenuOptions::LeaveScreen() {
 }
 
 bool CMenuOptions::Run() {
-  const CControl& control = MenuControl();
   for (CPanel2Button& b : m_Toggles) b.Tick();
   for (CPanel2Button& b : m_Steppers) b.Tick();
   m_Ok.Tick();
   m_Cancel.Tick();
 
-  if (Clicked(m_Cancel, control) || EscapePressed()) {
+  if (ButtonClicked(m_Cancel) || EscapePressed()) {
     m_Cancel.Press(kPressTicks);
     // Reading the file back undoes every change (the defaults without a file).
     Options().Load();
     LeaveScreen();
-  } else if (Clicked(m_Ok, control)) {
+  } else if (ButtonClicked(m_Ok)) {
     m_Ok.Press(kPressTicks);
     Options().Save();
     LeaveScreen();
   } else {
     for (int i = 0; i < kToggles; ++i)
-      if (Clicked(m_Toggles[i], control)) {
+      if (ButtonClicked(m_Toggles[i])) {
         m_Toggles[i].Press(kPressTicks);
         Toggle(i);
       }
     for (int i = 0; i < kSteppers; ++i)
-      if (Clicked(m_Steppers[i], control)) {
+      if (ButtonClicked(m_Steppers[i])) {
         m_Steppers[i].Press(kPressTicks);
         Step(i);
       }

@@ -91,6 +91,11 @@ class CInfoBox : public CObject {
   CString m_VisibleLines[kInfoVisibleLines];     // the first five hold the shown lines
   int32_t m_LineTable[kInfoLineRanges][2] = {};  // start and end byte of each wrapped line
   int32_t m_FirstVisibleLine = 0;
+
+ private:
+  // State 5's text: scrolls when the typing passes the fourth visible line, then draws the
+  // typed part of four lines through the back buffer's device context.
+  void DrawDescription(int x, int y);
 };
 
 // Shared by the boxes of all panels: the picture offset of the last kind looked up
@@ -103,3 +108,5 @@ extern SpriteFrame* g_InfoObjectPicture[kInfoPictureFrames];
 extern SpriteFrame* g_InfoRowPicture[kInfoPictureFrames];
 extern void* g_InfoObjectPictureBuffer;
 extern void* g_InfoRowPictureBuffer;
+// Frees both pictures (at shutdown); the next ShowObject or ShowKind reads them again.
+void ReleaseInfoBoxPictures();

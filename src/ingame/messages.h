@@ -26,6 +26,11 @@ extern uint8_t g_ShowFps;           // set by a chat phrase, never cleared
 // The level-1 fighter hint: 0 not yet shown, 1 shown, 2 done; for the whole run.
 extern int32_t g_HintState;
 
+// Adds a message line at the front with kMessageLifetime: the chat send and a text received
+// from the network peer. A text longer than kMaxMessageBytes keeps its first bytes, ending on
+// a whole character.
+void AddMessage(const CString& text);
+constexpr int kMaxMessageBytes = 255;
 // Once per frame from the world tick: each line's lifetime drops by the frame's ticks; a line
 // below 0 is removed from both lists.
 void AgeMessages();

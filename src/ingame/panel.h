@@ -22,6 +22,22 @@ constexpr int kPanelStrikeButtons = 5;
 constexpr int kSupportItems = 5;  // sentry kinds 25..29
 // Magic word of the panel's savegame record; the record has schema 2.
 constexpr uint16_t kPanelMagic = 0x41C2;
+constexpr uint16_t kPanelSchema = 2;
+// Ticks the strike buttons stay dimmed after the local player's launch (m_StrikeCooldown).
+constexpr int kStrikeCooldownTicks = 180;
+// Most strikes a stock counter shows (three digits); a savegame's counters are clamped to it.
+constexpr int kMaxStrikeStock = 999;
+
+// Credits a sentry of the support kinds 25..29 costs: 200, 400, 600, 800, 1000.
+constexpr int SupportItemPrice(int kind) {
+  return 200 * (kind - 24);
+}
+// The levels whose minimap shows frame 0 of "extras\radar" as its frame and frame 4 as its
+// group picture (the others show frames 1 and 5).
+bool IsMinimapGroupLevel(int level);
+// The production slot shown in row `row` of a building's rows (the slots whose kind lies in
+// 1..999, in slot order), or -1.
+int ProductionRowSlot(const CBuilding& building, int row);
 
 class CPanel2 : public CObject {
   KORVANTH_DECLARE_SERIAL(CPanel2)
@@ -94,6 +110,15 @@ class CPanel2 : public CObject {
   CPanel2Button m_InfoFrame;
   CPanel2Button m_MinimapButton;
   CInfoBox m_InfoBox;
+
+ private:
+  // The first own building in slot order that this player has selected and that is not
+  // destroyed, or null.
+  CBuilding* SelectedOwnBuilding() const;
+  void SlideInfoFrame(int y);
+  // An upgrade icon of row r clicked: pays and upgrades the slot when the building is this
+  // player's, the slot unlocked and the research enough; returns the slot's new kind, or -1.
+  int UpgradeRow(int row);
 };
 
 extern CPanel2 g_Panels[3];

@@ -300,6 +300,49 @@ TEST_F(RegistryTest, TransferKeepsSlotsAndLevelRulesAndNeverOverwrites) {
   g_RegistryLinks = {};
 }
 
+TEST_F(RegistryTest, RemovalAndHandOverMoveTheStampedFootprint) {
+  // Light Factory rows --- / ooo / oo-
+  CBuilding* b = CreateBuilding(8, 8, 0, kKindLightFactory, true, 0);
+  const ObjectId oldId = b->m_Id;
+  const auto stamped = [](ObjectId id) {
+    std::vector<int> cells;
+    for (int y = 8; y < 11; ++y)
+      for (int x = 8; x < 11; ++x)
+        cells.push_back(g_Map.m_LayerF[MapCell(x, y)] == static_cast<int32_t>(id));
+    return cells;
+  };
+  const std::vector<int> footprint = {0, 0, 0, 1, 1, 1, 1, 1, 0};
+  EXPECT_EQ(stamped(oldId), footprint);
+  EXPECT_EQ(g_Map.m_LayerA[MapCell(9, 10)], static_cast<int32_t>(oldId));
+  EXPECT_EQ(g_Map.m_Objects.size(), 1u);
+
+  CBuilding* taken = TransferBuilding(0, 0, 0);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(stamped(oldId), std::vector<int>(9, 0));
+  EXPECT_EQ(stamped(taken->m_Id), footprint);
+  ASSERT_EQ(g_Map.m_Objects.size(), 1u);
+  EXPECT_EQ(g_Map.m_Objects[0]->m_BuildingId, static_cast<int32_t>(taken->m_Id));
+
+  // A sentry (level 0) stays at level 0 with its new owner.
+  CBuilding* sentry = CreateBuilding(20, 20, 0, kKindLedStorm, true, 0);
+  EXPECT_EQ(sentry->m_Level, 0);
+  CBuilding* turned = TransferBuilding(0, ObjectIdSlot(sentry->m_Id), 0);
+  EXPECT_EQ(turned->m_Level, 0);
+  EXPECT_EQ(g_Map.m_LayerE[MapCell(20, 21)], 1);
+
+  g_Map.m_GroundRedraw = 0;
+  const ObjectId takenId = taken->m_Id;
+  RemoveBuilding(turned->m_Side, ObjectIdSlot(turned->m_Id));
+  RemoveBuilding(ObjectIdSide(takenId), ObjectIdSlot(takenId));
+  EXPECT_EQ(stamped(takenId), std::vector<int>(9, 0));
+  for (const int cell : {MapCell(9, 10), MapCell(20, 20), MapCell(20, 21)}) {
+    EXPECT_EQ(g_Map.m_LayerA[cell], 0);
+    EXPECT_EQ(g_Map.m_LayerE[cell], 0);
+  }
+  EXPECT_TRUE(g_Map.m_Objects.empty());
+  EXPECT_EQ(g_Map.m_GroundRedraw, 1);
+}
+
 std::vector<int> g_Sounds;
 
 TEST_F(RegistryTest, SelectionMarksOneObjectAndPlaysItsSound) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -122,6 +123,135 @@ TEST_F(HuffcompTest, RandomInputsRoundTrip) {
     const int root = g_Huffcomp.GetRoot();
     EXPECT_EQ(packed.size(), 6 + 5 * (root + 1) + 4 * (bits / 32 + 1));
     EXPECT_EQ(Unpack(packed), in.plain);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+int ExpandCause(const Bytes& packed);
+
+// A tree of any shape, as a packed file can hold it: nodes numbered at random below the root,
+// leaves at every depth from 1 to 32, and random data coded with it.
+struct RandomTree {
+  struct Node {
+    int child0 = -1, child1 = -1;
+    uint8_t symbol = 0;
+  };
+  std::vector<Node> nodes;  // index 0 is the root while building
+  std::vector<std::vector<bool>> codes;
+  std::vector<int> leaves;
+
+  explicit RandomTree(std::mt19937& rng, int extraLeaves) {
+    // A spine 32 deep, a leaf off every spine node, two leaves at its end.
+    nodes.resize(1);
+    int spine = 0;
+    std::vector<std::pair<int, int>> open;  // leaves that may still split, with their depth
+    for (int depth = 1; depth <= 32; ++depth) {
+      const int a = Add(), b = Add();
+      nodes[spine].child0 = a;
+      nodes[spine].child1 = b;
+      const bool down = rng() % 2;
+      const int leaf = down ? a : b;
+      open.emplace_back(leaf, depth);
+      spine = down ? b : a;
+      if (depth == 32) open.emplace_back(spine, depth);
+    }
+    // More leaves by splitting random shallower ones.
+    for (int i = 0; i < extraLeaves; ++i) {
+      const size_t pick = rng() % open.size();
+      const auto [leaf, depth] = open[pick];
+      if (depth >= 32) continue;
+      const int a = Add(), b = Add();
+      nodes[static_cast<size_t>(leaf)].child0 = a;
+      nodes[static_cast<size_t>(leaf)].child1 = b;
+      open[pick] = {a, depth + 1};
+      open.emplace_back(b, depth + 1);
+    }
+    std::vector<int> values(256);
+    for (int v = 0; v < 256; ++v) values[static_cast<size_t>(v)] = v;
+    std::shuffle(values.begin(), values.end(), rng);
+    for (size_t i = 0; i < open.size(); ++i) {
+      nodes[static_cast<size_t>(open[i].first)].symbol = static_cast<uint8_t>(values[i]);
+      leaves.push_back(open[i].first);
+    }
+    codes.resize(nodes.size());
+    Codes(0, {});
+  }
+  int Add() {
+    nodes.emplace_back();
+    return static_cast<int>(nodes.size()) - 1;
+  }
+  void Codes(int node, std::vector<bool> path) {
+    const Node& n = nodes[static_cast<size_t>(node)];
+    codes[static_cast<size_t>(node)] = path;
+    if (n.child0 < 0) return;
+    path.push_back(false);
+    Codes(n.child0, path);
+    path.back() = true;
+    Codes(n.child1, path);
+  }
+
+  // The packed file of plain (given as leaf indexes) with the nodes numbered at random, the root
+  // last; and the number of code bits.
+  Bytes Pack(std::mt19937& rng, const std::vector<int>& plain, uint64_t* bits) const {
+    const int count = static_cast<int>(nodes.size());
+    std::vector<int> number(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) number[static_cast<size_t>(i)] = i - 1;
+    std::shuffle(number.begin() + 1, number.end(), rng);
+    number[0] = count - 1;
+    std::vector<const Node*> byNumber(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+      byNumber[static_cast<size_t>(number[static_cast<size_t>(i)])] =
+          &nodes[static_cast<size_t>(i)];
+    mkdata::ByteWriter w;
+    w.U32(static_cast<uint32_t>(plain.size())).U16(static_cast<uint16_t>(count - 1));
+    for (int i = count - 1; i >= 0; --i) {
+      const Node& n = *byNumber[static_cast<size_t>(i)];
+      const bool leaf = n.child0 < 0;
+      w.U8(leaf ? n.symbol : 0)
+          .U16(leaf ? 0xFFFF : static_cast<uint16_t>(number[static_cast<size_t>(n.child0)]))
+          .U16(leaf ? 0xFFFF : static_cast<uint16_t>(number[static_cast<size_t>(n.child1)]));
+    }
+    uint32_t word = 0;
+    int used = 0;
+    *bits = 0;
+    for (int leaf : plain)
+      for (bool bit : codes[static_cast<size_t>(leaf)]) {
+        ++*bits;
+        if (bit) word |= 1u << (31 - used);
+        if (++used == 32) {
+          w.U32(word);
+          word = 0;
+          used = 0;
+        }
+      }
+    w.U32(word);
+    return w.Take();
+  }
+};
+
+// Trees of every code length up to 32 in any numbering, short inputs and inputs long enough to
+// be read in several pieces; cutting the word that holds the last code bit fails the expand.
+TEST_F(HuffcompTest, RandomTreesRoundTrip) {
+  std::mt19937 rng(7);
+  for (int extra : {0, 5, 60, 223}) {
+    const RandomTree tree(rng, extra);
+    for (size_t size : {1u, 7u, 8u, 9u, 15u, 1000u, 150000u}) {
+      SCOPED_TRACE(std::to_string(tree.leaves.size()) + " leaves, " + std::to_string(size) +
+                   " bytes");
+      // Mostly the shortest codes, so that look-ups hold several, with every leaf now and then.
+      std::vector<int> plain(size);
+      for (int& leaf : plain)
+        leaf = tree.leaves[rng() % 4 ? rng() % 3 : rng() % tree.leaves.size()];
+      Bytes want;
+      for (int leaf : plain) want.push_back(tree.nodes[static_cast<size_t>(leaf)].symbol);
+      uint64_t bits = 0;
+      const Bytes packed = tree.Pack(rng, plain, &bits);
+      ASSERT_EQ(Unpack(packed), want);
+      const size_t header = 6 + 5 * tree.nodes.size();
+      const Bytes cut(packed.begin(),
+                      packed.begin() + static_cast<long>(header + 4 * ((bits - 1) / 32)));
+      EXPECT_EQ(ExpandCause(cut), CArchiveException::endOfFile);
+    }
   }
   EXPECT_TRUE(BoxTexts().empty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,116 @@ TEST_P(BlitterTest, DoubleSizeAdditiveMatchesTheReferenceIncludingTheTopCut) {
       }
       ASSERT_EQ(got.pixels, want.pixels) << sx << "," << sy;
     }
+}
+
+// Opaque runs of every length from 1 to 17, and of 31 and 34, one transparent pixel apart:
+// the lengths where the routines change how many pixels they take at once.
+int LongRuns(int x, int y) {
+  static const std::vector<std::vector<int>> rows = {
+      {1, 2, 3, 4, 5, 6, 7}, {8, 9, 15}, {16, 17}, {34}, {0, 31}};
+  int start = 0;
+  for (int n : rows[static_cast<size_t>(y)]) {
+    if (x < start + n) return static_cast<int>((x * 7919u + y * 104729u + 12345u) & 0xFFFF);
+    if (x == start + n) break;
+    start += n + 1;
+  }
+  return mkdata::kTransparent;
+}
+constexpr int kLongW = 34, kLongH = 5;
+
+TEST_P(BlitterTest, EveryRoutineMatchesThePerPixelReferenceOnLongRuns) {
+  const auto colour = mkdata::SpriteFrameBytes(
+      mkdata::FrameFromPicture(kLongW, kLongH, kHotX, kHotY, true, LongRuns));
+  const auto shape = mkdata::SpriteFrameBytes(
+      mkdata::FrameFromPicture(kLongW, kLongH, kHotX, kHotY, false, LongRuns));
+  for (const Routine& r : Routines()) {
+    const Reference ref = r.reference(is565);
+    for (int sy : Positions(kLongH, kH))
+      for (int sx : {-kLongW - 1, -kLongW, -20, -9, -1, 0, 1, 3, kW - kLongW, kW - kLongW + 1,
+                     kW - 17, kW - 2, kW - 1, kW}) {
+        Canvas got, want;
+        Fill(got);
+        want = got;
+        r.draw(sx + kHotX + g_ViewX, sy + kHotY + g_ViewY,
+               reinterpret_cast<const SpriteFrame*>((r.shape ? shape : colour).data()),
+               got.pixels.data());
+        for (int fy = 0; fy < kLongH; ++fy)
+          for (int fx = 0; fx < kLongW; ++fx) {
+            const int v = LongRuns(fx, fy), x = sx + fx, y = sy + fy;
+            if (v == mkdata::kTransparent || x < 0 || x >= kW || y < 0 || y >= kH) continue;
+            uint16_t d = want.pixels[y * kPitch + x];
+            if (ref(d, v, x, y, want)) want.pixels[y * kPitch + x] = d;
+          }
+        ASSERT_EQ(got.pixels, want.pixels) << r.name << " at " << sx << "," << sy;
+      }
+  }
+}
+
+TEST_P(BlitterTest, DoubleSizeAdditiveMatchesTheReferenceOnLongRuns) {
+  const auto colour = mkdata::SpriteFrameBytes(
+      mkdata::FrameFromPicture(kLongW, kLongH, kHotX, kHotY, true, LongRuns));
+  std::vector<uint16_t> wide(static_cast<size_t>(kPitch) * 2 * kPitch);
+  g_ViewWidth = g_ScreenWidth = 2 * kLongW + 4;
+  g_ViewX = g_ViewY = 0;
+  for (int sx : {-3, 0, 1, 4}) {
+    for (size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<uint16_t>(i * 40503u);
+    std::vector<uint16_t> want = wide;
+    DrawSpriteAdditiveDouble(sx + 2 * kHotX, 2 * kHotY, 0,
+                             reinterpret_cast<const SpriteFrame*>(colour.data()), 2 * kPitch,
+                             wide.data());
+    for (int y = 0; y < 2 * kLongH; ++y)
+      for (int x = std::max(sx, 0); x < std::min(sx + 2 * kLongW, g_ViewWidth); ++x) {
+        const int v = LongRuns((x - sx) / 2, y / 2);
+        if (v == mkdata::kTransparent) continue;
+        uint16_t& d = want[static_cast<size_t>(y) * 2 * kPitch + x];
+        d = Per(d, v, is565, [](int a, int b) { return a + b; });
+      }
+    ASSERT_EQ(wide, want) << sx;
+  }
+}
+
+// Positions anywhere in int range, the view origin too, clip without overflow (the sanitizer
+// build stops at an overflow): far away nothing is drawn, and a frame brought into view from
+// the far end of the range draws as it does near 0.
+TEST_P(BlitterTest, ExtremePositionsClipWithoutOverflow) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const std::vector<int> far = {kMin, kMin + 1, kMin + 40, kMax - 40, kMax - 1, kMax};
+  const RECT clip{10, 5, 30, 20};
+  for (int view : {0, -7, 7, kMin, kMax}) {
+    g_ViewX = g_ViewY = view;
+    for (int x : far)
+      for (int y : {0, 10, kMin, kMax}) {
+        Canvas got;
+        Fill(got);
+        const Canvas before = got;
+        for (const Routine& r : Routines())
+          r.draw(x, y, r.shape ? Shape() : Colour(), got.pixels.data());
+        DrawSpriteAdditiveDouble(x, y, 0, Colour(), kPitch, got.pixels.data());
+        DrawSpriteInRect(x, y, clip, Colour(), kPitch, got.pixels.data());
+        StampOcclusionMask(x, y, Shape());
+        EraseShadeMask(x, y, Shape());
+        auto within = [&](int v, int size) {
+          const int64_t screen = static_cast<int64_t>(v) - view;
+          return screen > -size && screen < 2 * size;
+        };
+        if (!within(x, kW) || !within(y, kH)) {
+          ASSERT_EQ(got.pixels, before.pixels) << x << "," << y << " view " << view;
+        }
+      }
+  }
+  // The far end of the range, brought into view by the view origin.
+  for (int view : {kMax - 12, kMin}) {
+    Canvas moved, plain;
+    Fill(moved);
+    Fill(plain);
+    g_ViewX = g_ViewY = view;
+    const int64_t to = static_cast<int64_t>(view) + 12;
+    DrawSprite(static_cast<int>(to), static_cast<int>(to), 0, Colour(), kPitch,
+               moved.pixels.data());
+    g_ViewX = g_ViewY = 0;
+    DrawSprite(12, 12, 0, Colour(), kPitch, plain.pixels.data());
+    EXPECT_EQ(moved.pixels, plain.pixels) << view;
+  }
 }
 
 TEST_P(BlitterTest, InRectClipsToTheRectangleButNotItsLeftEdge) {

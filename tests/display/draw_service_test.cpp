@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/draw/draw_headless.h"
 
 namespace {
@@ -113,6 +115,45 @@ TEST_F(DrawServiceTest, FlipChainLostSurfacesAndInjectedFaults) {
   EXPECT_EQ(draw.SetDisplayMode(700, 500, 16), DDERR_INVALIDMODE);
   primary->Release();
   EXPECT_EQ(draw.Primary(), nullptr);
+}
+
+// Writes over the whole primary are whole frames; smaller ones, which a display may hold back,
+// are not.
+TEST_F(DrawServiceTest, OnlyWritesOverTheWholePrimaryAreWholeFrames) {
+  SurfaceDesc d;
+  d.flags = DDSD_CAPS;
+  d.caps = DDSCAPS_PRIMARYSURFACE;
+  Surface* primary = nullptr;
+  ASSERT_EQ(draw.CreateSurface(d, &primary), DD_OK);
+  Surface* picture = Offscreen(640, 480);
+  const RECT bar{0, 469, 100, 472}, corner{0, 0, 32, 32};
+  struct Case {
+    const char* what;
+    std::function<HRESULT()> write;
+    bool major;
+  };
+  const Case cases[] = {
+      {"whole fill", [&] { return primary->ColorFill(nullptr, 1); }, true},
+      {"fill of the whole rectangle",
+       [&] {
+         const RECT all{0, 0, 640, 480};
+         return primary->ColorFill(&all, 2);
+       },
+       true},
+      {"fill of a bar", [&] { return primary->ColorFill(&bar, 0xFFFF); }, false},
+      {"whole copy", [&] { return primary->BltFast(0, 0, picture, nullptr); }, true},
+      {"small copy", [&] { return primary->BltFast(4, 4, picture, &corner); }, false},
+  };
+  for (const Case& c : cases) {
+    const int before = draw.presentCount;
+    ASSERT_EQ(c.write(), DD_OK) << c.what;
+    ASSERT_EQ(draw.presentCount, before + 1) << c.what;
+    EXPECT_EQ(draw.presents.back().major, c.major) << c.what;
+  }
+  draw.ShowHeldPresent();
+  EXPECT_EQ(draw.heldShows, 1);
+  primary->Release();
+  picture->Release();
 }
 
 }  // namespace

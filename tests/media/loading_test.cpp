@@ -211,6 +211,24 @@ TEST_F(LoadingTest, LoadsEverySetAndEndsInTheLogoState) {
   EXPECT_EQ(primary->Pixels()[470 * primary->PitchPixels() + 1], 0xFFFF);
 }
 
+// The bar grows by small writes, which a display may hold back; once it is full the display is
+// asked to show what it held back, before the loading state ends.
+TEST_F(LoadingTest, TheBarGrowsBySmallWritesAndItsLastStateIsShownAtTheEnd) {
+  WriteData([](mkdata::PackageWriter&) {});
+  game.draw.keepPresents = 100000;
+  ASSERT_TRUE(game.Start());
+  const int before = game.draw.presentCount;
+  ASSERT_TRUE(game.RunFrame());
+  ASSERT_EQ(g_GameState, kStateCopyright);
+  int small = 0;
+  for (size_t i = game.draw.presents.size() - static_cast<size_t>(game.draw.presentCount - before);
+       i < game.draw.presents.size(); ++i)
+    small += !game.draw.presents[i].major;
+  EXPECT_GT(small, 100);
+  EXPECT_EQ(game.draw.heldShows, 1);
+  EXPECT_EQ(game.draw.presentsAtHeldShow, game.draw.presentCount);
+}
+
 TEST_F(LoadingTest, AsksThePackageForTheEntriesInOrder) {
   WriteData([](mkdata::PackageWriter&) {});
   ASSERT_TRUE(game.Start());

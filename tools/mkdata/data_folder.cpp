@@ -5,6 +5,7 @@
 #include "mkdata/font_sprites.h"
 #include "mkdata/frontend_data.h"
 #include "mkdata/generic_file.h"
+#include "mkdata/info_pictures.h"
 #include "mkdata/picture_writer.h"
 #include "mkdata/sprite_sets_writer.h"
 #include "mkdata/synthetic_levels.h"
@@ -35,7 +36,7 @@ const std::vector<Stage>& Stages() {
       {"levels", WriteLevelsStage},          {"cursor and fonts", WriteFontSpritesStage},
       {"sounds", WriteSoundsStage},          {"pictures", WritePicturesStage},
       {"sprite sets", WriteSpriteSetsStage}, {"videos", WriteVideosStage},
-      {"front end", WriteFrontendStage},
+      {"front end", WriteFrontendStage},     {"info box pictures", WriteInfoPicturesStage},
   };
   return stages;
 }

@@ -30,6 +30,11 @@ constexpr int kHqAlarmCooldown = 240;
 // Screen shakes of a destroyed sentry and of another building.
 constexpr int kSentryShake = 60;
 constexpr int kBuildingShake = 175;
+// Tiles revealed round a new building's corners for the local player.
+constexpr int kBuildingRevealRadius = 4;
+// The cells of a placement test.
+constexpr int kPlacementBlocked = 1;
+constexpr int kPlacementFree = 2;
 // Any other kind: hit points and hit points per bar pixel.
 constexpr int kUnknownBuildingHitPoints = 50;
 constexpr int kUnknownBuildingHitPointsPerPixel = 144;
@@ -84,10 +89,15 @@ bool GetBuildingFootprint(int kind, BuildingFootprint* out);
 // Maximum hit points and hit points per bar pixel of a kind (50 and 144 for unknown kinds).
 void GetBuildingStrength(int kind, int* maxHitPoints, int* hitPointsPerBarPixel);
 // Placement test of a building of the size at the tile for the side: ok is false when the
-// rectangle reaches off the map; otherwise mask gets 1 (blocked) or 2 (free) per footprint
-// cell, row by row, and ok is false when any cell is blocked.
+// rectangle reaches off the map (mask untouched); otherwise mask gets kPlacementBlocked or
+// kPlacementFree per footprint cell, row by row (at most 25), and ok is false when any cell is
+// blocked. A cell is blocked under a ground unit, a building or a building mask, and every cell
+// is when no building of the side stands within two tiles.
 void CheckBuildingPlacement(int tileX, int tileY, int width, int height, int side, int* mask,
                             bool* ok);
+
+// Kinds 25-29.
+bool IsSentryKind(int kind);
 
 // A smoke puff over a damaged building; no operation in play adds one, but they are stored.
 struct BuildingSmokePuff {
@@ -145,7 +155,16 @@ class CBuilding : public CObject {
   void DrawLensFlare(int pitch, uint16_t* pixels);
 
   // Schema 1, magic 0xEBB9, then the fields in the record's order (see building_serialize.cpp).
+  // A load that meets a bad magic word or a value out of range throws CArchiveException
+  // (badIndex) and leaves the building as it was.
   void Serialize(CArchive& ar) override;
+
+  // The current state's frames: whether it animates (every state but one of exactly one frame)
+  // and the frame shown now; -1 for a state outside the table.
+  bool StateAnimated(int state) const;
+  int CurrentFrame() const;
+  // Whether footprint cell (col, row) is occupied; false outside the footprint.
+  bool CellOccupied(int col, int row) const;
 
   // Fields, in their declaration order.
   int32_t m_TileX = 0, m_TileY = 0;
@@ -207,4 +226,19 @@ class CBuilding : public CObject {
   int32_t m_SmokePuffCount = 0;
   int32_t m_Reserved2 = 0;  // stored, never read
   int32_t m_Confirmed = 0;  // the host's last snapshot named the building
+
+ private:
+  void SetRingPoints();
+  bool RowOccupied(int row) const;
+  // Update's steps.
+  void RunConstructionTick();
+  int WantedState();
+  void ShowState(int wanted);
+  void RunProduction();
+  // The pixel centre of the centre tile, where views centre and shakes start.
+  int CentreTilePixelX() const;
+  int CentreTilePixelY() const;
+  // ProduceUnit's release through one exit: false when its cell is taken or the unit could
+  // not be made.
+  bool ReleaseUnit(int kind, const CGameTime& time, int exit);
 };

@@ -143,11 +143,11 @@ CUnit* CreateUnit(int cellX, int cellY, int side, int kind, ObjectId id) {
 
 CBuilding* CreateBuilding(int tileX, int tileY, int side, int kind, bool fromScript, ObjectId id) {
   if (!ValidSide(side)) return nullptr;
-  // A footprint reaching off the map would stamp cells outside the layers.
-  BuildingFootprint footprint;
-  GetBuildingFootprint(kind, &footprint);
-  const int w = footprint.width > 0 ? footprint.width : 1;
-  const int h = footprint.height > 0 ? footprint.height : 1;
+  // A footprint reaching off the map would stamp cells outside the layers. (An unknown kind is
+  // told about once, by Init.)
+  const BuildingKindRow* row = FindBuildingKind(kind);
+  const int w = row ? row->width : 1;
+  const int h = row ? row->height : 1;
   if (tileX < 0 || tileY < 0 || tileX + w > g_MapWidth || tileY + h > g_MapHeight) return nullptr;
   CBuilding** table = g_Buildings[side];
   int& count = g_BuildingCount[side];
@@ -167,8 +167,7 @@ CBuilding* CreateBuilding(int tileX, int tileY, int side, int kind, bool fromScr
   building->Init(tileX, tileY, kind, side, slot, id);
   building->SetProductionSlots(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   if (fromScript) {
-    building->m_HitPoints += building->m_PendingHitPoints;
-    building->m_PendingHitPoints = 0;
+    building->FinishConstruction();
     if (side == 2) building->m_HitPoints = building->m_MaxHitPoints / 2;
   } else {
     CountStatistic(side, kind >= kKindGuardCannon && kind <= kKindDefragmentator

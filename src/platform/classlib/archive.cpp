@@ -258,14 +258,15 @@ CArchive& CArchive::operator>>(CString& s) {
 
 }  // namespace platform
 
-void CArchive::ClassHeader(uint16_t magic, uint16_t schema) {
+uint16_t CArchive::ClassHeader(uint16_t magic, uint16_t schema) {
   if (IsStoring()) {
     *this << schema << magic;
-    return;
+    return schema;
   }
   uint16_t storedSchema = 0;
   uint16_t storedMagic = 0;
   *this >> storedSchema >> storedMagic;
   if (storedMagic != magic)
     throw CArchiveException(CArchiveException::badIndex, file_ ? file_->GetFilePath() : CString());
+  return storedSchema;
 }

@@ -36,8 +36,9 @@ class CArchive {
 
   // The head of a class's block: a 16-bit schema word and the class's 16-bit magic word.
   // Storing writes both; loading reads the schema without testing it and throws
-  // CArchiveException::badIndex when the magic word is not the class's own.
-  void ClassHeader(uint16_t magic, uint16_t schema = 1);
+  // CArchiveException::badIndex when the magic word is not the class's own. Returns the schema
+  // read (or written).
+  uint16_t ClassHeader(uint16_t magic, uint16_t schema = 1);
 
   CArchive& operator<<(uint8_t v);
   CArchive& operator<<(int8_t v);

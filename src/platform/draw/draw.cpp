@@ -146,7 +146,9 @@ HRESULT Surface::ColorFill(const RECT* destRect, uint16_t colour) {
     uint16_t* to = pixels_.data() + static_cast<size_t>(row) * static_cast<size_t>(pitch_);
     std::fill(to + dst.left, to + dst.right, colour);
   }
-  if (primary_) device_->Present(*this, false, true);
+  // A small fill (the loading bar grows by them) is no whole frame.
+  const bool whole = dst.left == 0 && dst.top == 0 && dst.right == width_ && dst.bottom == height_;
+  if (primary_) device_->Present(*this, false, whole);
   return DD_OK;
 }
 
@@ -334,6 +336,11 @@ HRESULT DrawDevice::FlipToGDISurface() {
 void DrawDevice::LoseAllSurfaces() {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   for (Surface* s : surfaces_) s->lost_ = true;
+}
+
+void DrawDevice::ShowHeldPresent() {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (primary_) ShowHeld(*primary_);
 }
 
 }  // namespace platform

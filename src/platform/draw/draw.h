@@ -182,6 +182,9 @@ class DrawDevice {
   Surface* Primary() const { return primary_; }
   // Marks every surface lost, as when the program is switched away from.
   void LoseAllSurfaces();
+  // Shows the primary when the display held back a write onto it (see Present), so that a
+  // screen drawn straight onto the primary, like the loading bar, ends on screen as drawn.
+  void ShowHeldPresent();
 
   // The pixel format of the display's primary surface.
   PixelFormatDesc displayFormat = Rgb565Format();
@@ -195,8 +198,11 @@ class DrawDevice {
   // `label` names the surface a CreateSurface call is about to make.
   virtual HRESULT Check(const char* call, const Surface* surface, const char* label = nullptr);
   // The primary's pixels changed: a flip, or a blit, fill or unlock on the primary; `major`
-  // for a flip, a fill and a write over the whole primary, else a small copy (a cursor).
+  // for a flip, an unlock and a blit or fill over the whole primary, else a small write (a
+  // cursor copy, the loading bar), which a display may hold back.
   virtual void Present(const Surface& primary, bool flipped, bool major);
+  // ShowHeldPresent's work, under the surfaces' lock; nothing is held back by default.
+  virtual void ShowHeld(const Surface&) {}
   // The vertical-blank wait of the display.
   virtual void WaitVerticalBlank() {}
   // A new display mode was set.

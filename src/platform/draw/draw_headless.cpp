@@ -44,7 +44,7 @@ HRESULT HeadlessDraw::Check(const char* call, const Surface* surface, const char
   return DD_OK;
 }
 
-void HeadlessDraw::Present(const Surface& primary, bool flipped, bool) {
+void HeadlessDraw::Present(const Surface& primary, bool flipped, bool major) {
   ++presentCount;
   if (flipped) ++flipCount;
   if (keepPresents == 0) return;
@@ -52,6 +52,7 @@ void HeadlessDraw::Present(const Surface& primary, bool flipped, bool) {
   frame.width = primary.Width();
   frame.height = primary.Height();
   frame.flipped = flipped;
+  frame.major = major;
   frame.pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
   for (int y = 0; y < frame.height; ++y)
     std::memcpy(

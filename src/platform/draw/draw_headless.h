@@ -16,6 +16,7 @@ class HeadlessDraw : public DrawDevice {
   struct Frame {
     int width = 0, height = 0;
     bool flipped = false;          // made by a flip (else a write onto the primary)
+    bool major = false;            // a whole frame (else a small write a display may hold back)
     std::vector<uint16_t> pixels;  // width x height, no padding
   };
   struct Fault {
@@ -43,11 +44,18 @@ class HeadlessDraw : public DrawDevice {
   int presentCount = 0;
   int flipCount = 0;
   int vblankWaits = 0;
+  int heldShows = 0;            // calls of ShowHeldPresent
+  int presentsAtHeldShow = -1;  // presentCount at the last of them
 
  protected:
   HRESULT Check(const char* call, const Surface* surface, const char* label) override;
   void Present(const Surface& primary, bool flipped, bool major) override;
   void WaitVerticalBlank() override { ++vblankWaits; }
+  // Nothing is held back here: every present was kept already.
+  void ShowHeld(const Surface&) override {
+    ++heldShows;
+    presentsAtHeldShow = presentCount;
+  }
 };
 
 }  // namespace platform

@@ -105,22 +105,26 @@ void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
   if (std::this_thread::get_id() != mainThread_) return;
   // Small writes onto the primary (cursor copies) are shown with the next whole-frame present,
   // so that a frame is not presented twice. Screens that draw straight onto the primary
-  // without frames (the loading bar) are shown at most every 16 ms.
+  // without frames (the loading bar) are shown at most every 16 ms, and their last state by
+  // ShowHeldPresent.
   const uint32_t now = SDL_GetTicks();
-  if (major) {
-    lastMajorMs_ = now;
-  } else if (now - lastMajorMs_ < 100 || now - lastShowMs_ < 16) {
-    return;
-  }
+  if (!throttle_.Admit(now, major)) return;
   const bool vsync = major && (flipped || vblankRequested_);
   if (major) vblankRequested_ = false;
-  lastShowMs_ = now;
   // A window manager may change the window at any time; its size is looked at twice a second.
   if (renderer_ && now - lastFitMs_ >= 500) {
     lastFitMs_ = now;
     FitWindow();
   }
   Show(primary, vsync);
+}
+
+void SdlDraw::ShowHeld(const Surface& primary) {
+  if (std::this_thread::get_id() != mainThread_) return;
+  uint32_t wait = 0;
+  if (!throttle_.TakeHeld(SDL_GetTicks(), &wait)) return;
+  if (wait) SDL_Delay(wait);
+  Show(primary, false);
 }
 
 // True when the primary shows what the last present showed; the copy is kept up to date.

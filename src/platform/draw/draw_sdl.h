@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/draw/draw.h"
+#include "platform/draw/present_throttle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,8 +32,13 @@ class SdlDraw : public DrawDevice {
   explicit SdlDraw(SdlSystem& system);
   ~SdlDraw() override;
 
+  // The presents shown so far, and the shortest time between two of them.
+  int ShownCount() const { return throttle_.Shown(); }
+  uint32_t ClosestShownMs() const { return throttle_.ClosestMs(); }
+
  protected:
   void Present(const Surface& primary, bool flipped, bool major) override;
+  void ShowHeld(const Surface& primary) override;
   void WaitVerticalBlank() override { vblankRequested_ = true; }
   void ModeChanged(int width, int height) override;
 
@@ -50,8 +56,7 @@ class SdlDraw : public DrawDevice {
   int textureWidth_ = 0, textureHeight_ = 0;
   uint32_t textureGreen_ = 0;
   bool vblankRequested_ = false;
-  uint32_t lastMajorMs_ = 0;  // last whole-frame present
-  uint32_t lastShowMs_ = 0;
+  PresentThrottle throttle_;
   uint32_t lastFitMs_ = 0;
   uint32_t lastUploadMs_ = 0;
   // The picture last shown, row after row without padding.
