@@ -34,14 +34,6 @@ void SetInputLines(const Lines& lines) {
   for (const std::string& s : lines) g_TextInputLines.Add(CString(s));
 }
 
-// The side panel's strike stock is the panel's own; until it counts, strike effects cannot be
-// seen from here.
-bool PanelCountsStrikes() {
-  CPanel2 probe;
-  probe.AddStrike(30);
-  return probe.GetStrikeCount(30) == 1;
-}
-
 class MessagesTest : public ingametest::OverlayTest {
  protected:
   void SetUp() override {
@@ -128,7 +120,6 @@ TEST_F(MessagesTest, TypingStopsOnceTheLineIs395PixelsWideAndNeverSplitsACharact
 
 TEST_F(MessagesTest, ChatPhrasesActOnlyOutsideNetworkGamesAndWhenTheLineBeginsWithThem) {
   StartSound({"data/sounds/sfx/cinky2/airicon-come.wav"});
-  const bool strikes = PanelCountsStrikes();
   struct Case {
     const char* typed;
     int netGame;
@@ -173,7 +164,7 @@ TEST_F(MessagesTest, ChatPhrasesActOnlyOutsideNetworkGamesAndWhenTheLineBeginsWi
     EXPECT_EQ(g_CountdownMinutes, c.minutes);
     EXPECT_EQ(g_ShowFps, c.fps);
     EXPECT_EQ(harness::PlayedSlots(game.sound), std::vector<int>(c.sounds, 49));
-    if (strikes && c.strikeKind) {
+    if (c.strikeKind) {
       EXPECT_EQ(g_Panels[0].GetStrikeCount(c.strikeKind), 1);
     }
   }

@@ -180,9 +180,6 @@ TEST_F(OverlaysTest, Level1HintsFollowTheFactoryUpgradesAndTheFighterHintShowsOn
   EXPECT_EQ(rects[0].right, kCx + 193);
   EXPECT_EQ(rects[0].bottom, kCy + 10);
 
-  CPanel2 probe;
-  probe.AddStrike(32);
-  if (probe.GetStrikeCount(32) != 1) GTEST_SKIP() << "the side panel's strike stock is not built";
   for (int i = 0; i < 7; ++i) g_Panels[0].AddStrike(32);
   EXPECT_EQ(HintHalfWidth(), 0);
   EXPECT_EQ(g_HintState, 0);
