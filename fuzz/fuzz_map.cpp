@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_Map.LoadTileIndex("data\\f.tmi");
   } else if (g_Map.Load("data\\f.map")) {
     // what a loaded map is used for: every object and the whole ground
-    volatile int sink = 0;
-    for (const CPlayMapObject* o : g_Map.m_Objects) sink = sink + o->m_Frame + o->m_GraphicsKind;
+    // (unsigned: the sum of what was read may wrap)
+    volatile uint32_t sink = 0;
+    for (const CPlayMapObject* o : g_Map.m_Objects)
+      sink = sink + static_cast<uint32_t>(o->m_Frame + o->m_GraphicsKind);
     for (int x = 0; x < g_Map.m_Width; ++x)
-      for (int y = 0; y < g_Map.m_Height; ++y) sink = sink + g_Map.m_LayerA[MapCell(x, y)];
+      for (int y = 0; y < g_Map.m_Height; ++y)
+        sink = sink + static_cast<uint32_t>(g_Map.m_LayerA[MapCell(x, y)]);
   }
   g_Map.DeleteObjects();
   return 0;

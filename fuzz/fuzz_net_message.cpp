@@ -19,7 +19,7 @@ namespace {
 // The game joined to a session that the fuzzer's own peer hosts, once.
 platform::SessionHub& Hub() {
   static platform::SessionHub* hub = [] {
-    std::filesystem::create_directories("data/levels");
+    std::filesystem::create_directories(fuzz::HostPath("data\\levels"));
     platform::SetLogSink(
         [](const std::string&, const std::string&) {});  // refusals are the norm here
     auto* h = new platform::SessionHub;

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     statistic.Serialize(ar);
   } catch (const CException&) {
   }
-  volatile int sink = statistic.m_Spare;
-  for (int c = 0; c < CStatistic::kCounterCount; ++c) sink = sink + statistic.Get(c);
+  // (unsigned: the sum of what was read may wrap)
+  volatile uint32_t sink = static_cast<uint32_t>(statistic.m_Spare);
+  for (int c = 0; c < CStatistic::kCounterCount; ++c)
+    sink = sink + static_cast<uint32_t>(statistic.Get(c));
   return 0;
 }

@@ -22,23 +22,46 @@ bool CGameApp::InitInstance() {
 }
 
 int CGameApp::Run() {
+  // The program's status tells a failed start or a failed screen from an ordinary end.
+  constexpr int kFailed = 1;
   CGameFrame* frame = static_cast<CGameFrame*>(m_pMainWnd);
-  if (!frame) return ExitInstance();
+  if (!frame) {
+    ExitInstance();
+    return kFailed;
+  }
   if (!frame->Initialize()) {
     frame->Shutdown();
     // The window never ran a frame; it goes without the close messages.
     m_pMainWnd = nullptr;
     delete frame;
-    return ExitInstance();
+    ExitInstance();
+    return kFailed;
   }
+  bool failed = false;
   SetRunning();
   StartFrameTimer();
+  // Frames start with a 60 Hz timer: between them the loop waits for the timer or a message
+  // instead of spinning. The game clock still turns the time that passed into ticks.
+  uint32_t nextFrameMs = System().TimeGetTime();
+  int frameThirds = 0;
   for (;;) {
     platform::Message m;
     if (System().PeekMessage(&m, false)) {
       if (!PumpMessage()) break;
     } else if (IsRunning()) {
+      const uint32_t now = System().TimeGetTime();
+      const int32_t early = static_cast<int32_t>(nextFrameMs - now);
+      if (early > 0) {
+        System().WaitMessageFor(static_cast<uint32_t>(early));
+        continue;
+      }
+      // 1000 / 60 ms a frame, as 16, 17 and 17; a frame far behind does not rush the next.
+      frameThirds += 2;
+      nextFrameMs += 16 + frameThirds / 3;
+      frameThirds %= 3;
+      if (static_cast<int32_t>(now - nextFrameMs) > 100) nextFrameMs = now;
       if (!static_cast<CGameFrame*>(m_pMainWnd)->Frame()) {
+        failed = true;
         ClearRunning();
         QuitGame();
       }
@@ -46,7 +69,8 @@ int CGameApp::Run() {
       System().WaitMessage();
     }
   }
-  return ExitInstance();
+  const int code = ExitInstance();
+  return failed ? kFailed : code;
 }
 
 CGameFrame* CGameApp::GetGameFrame() {

@@ -11,6 +11,8 @@ class CGameFrame;
 class CGameApp : public CWinApp {
  public:
   bool InitInstance() override;
+  // Start-up, then the main loop until the window is closed; the program's exit status, 1 when
+  // start-up failed or a frame returned false.
   int Run() override;
 
   void SetRunning() { m_Running = 1; }

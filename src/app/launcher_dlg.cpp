@@ -171,14 +171,17 @@ bool CLauncherDlg::AreaContains(int slot, int x, int y) const {
 void CLauncherDlg::CopySlot(uint32_t* pixels, int pitch, int slot) const {
   const Bitmap& b = m_Bitmaps[slot];
   const Point p = m_Positions[slot];
-  // The toggle is drawn wider than its image; only the image's own pixels are copied.
-  const int w = std::min({m_Sizes[slot].cx, b.cx, kWidth - p.x});
-  const int h = std::min({m_Sizes[slot].cy, b.cy, kHeight - p.y});
+  // Each slot is copied in its size: the toggle's is wider than its image, and a copy from
+  // beyond an image's edge gives black.
+  const int w = std::min(m_Sizes[slot].cx, kWidth - p.x);
+  const int h = std::min(m_Sizes[slot].cy, kHeight - p.y);
   for (int y = 0; y < h; ++y) {
-    const uint32_t* src = b.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(b.cx);
-    std::copy(src, src + std::max(w, 0),
-              pixels + static_cast<size_t>(p.y + y) * static_cast<size_t>(pitch) +
-                  static_cast<size_t>(p.x));
+    uint32_t* dst = pixels + static_cast<size_t>(p.y + y) * static_cast<size_t>(pitch) +
+                    static_cast<size_t>(p.x);
+    for (int x = 0; x < w; ++x)
+      dst[x] = x < b.cx && y < b.cy ? b.pixels[static_cast<size_t>(y) * static_cast<size_t>(b.cx) +
+                                               static_cast<size_t>(x)]
+                                    : 0;
   }
 }
 

@@ -39,6 +39,7 @@ class CLauncherDlg : public platform::IDialog {
     std::vector<uint32_t> pixels;
   };
 
+  const char* Title() const override { return "Korvanth"; }
   int ClientWidth() const override { return kWidth; }
   int ClientHeight() const override { return kHeight; }
   bool OnInitDialog() override;
@@ -54,7 +55,7 @@ class CLauncherDlg : public platform::IDialog {
  private:
   // Both edges belong to the area.
   bool AreaContains(int slot, int x, int y) const;
-  // Copies a slot's image at its position and size, clipped to the image and the client area.
+  // Copies a slot's image at its position and size, clipped to the client area.
   void CopySlot(uint32_t* pixels, int pitch, int slot) const;
 
   Bitmap m_Bitmaps[kSlotCount];

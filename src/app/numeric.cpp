@@ -7,7 +7,8 @@
 #include "platform/system/paths.h"
 #include "platform/system/system.h"
 
-uint8_t g_SpeedSteps[2399][60];
+uint8_t g_SpeedSteps[kSpeedStepRows][60];
+int32_t g_SpeedStepSums[kSpeedStepRows][61];
 int g_Squares[1000];
 
 void BuildSpeedStepTable() {
@@ -23,9 +24,14 @@ void BuildSpeedStepTable() {
       g_SpeedSteps[v][static_cast<int>(sum) - 1] = 1;
     }
   }
-  for (int v = 61; v < 2399; ++v)
+  for (int v = 61; v < kSpeedStepRows; ++v)
     for (int t = 0; t < 60; ++t)
       g_SpeedSteps[v][t] = static_cast<uint8_t>(g_SpeedSteps[v - 60][t] + 1);
+  for (int v = 0; v < kSpeedStepRows; ++v) {
+    g_SpeedStepSums[v][0] = 0;
+    for (int t = 0; t < 60; ++t)
+      g_SpeedStepSums[v][t + 1] = g_SpeedStepSums[v][t] + g_SpeedSteps[v][t];
+  }
 }
 
 void BuildSquaresTable() {

@@ -6,7 +6,12 @@
 
 // Entry t of row v: whole pixels to move on the tick numbered t (0..59) of a second at a speed
 // of v pixels per second, so that v pixels are covered over each second.
-extern uint8_t g_SpeedSteps[2399][60];
+constexpr int kSpeedStepRows = 2399;
+extern uint8_t g_SpeedSteps[kSpeedStepRows][60];
+// Entry t of row v: the sum of the first t entries of row v of g_SpeedSteps, so entry 60 is the
+// pixels of a whole second; built with the step table.
+extern int32_t g_SpeedStepSums[kSpeedStepRows][61];
+// Builds both tables.
 void BuildSpeedStepTable();
 
 // Entry i is i * i.

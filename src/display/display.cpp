@@ -271,7 +271,11 @@ void CGameFrame::PresentFrame() {
     }
   }
   if (g_PageFlipping && vblank && g_PrimarySurface) {
+    // The mouse thread locks the primary to draw its cursor, always under the input lock; taken
+    // here too, the flip never finds the primary locked and never shows a box for that.
+    g_InputLock.Enter();
     const HRESULT hr = g_PrimarySurface->Flip(nullptr, platform::DDFLIP_WAIT);
+    g_InputLock.Leave();
     if (hr != platform::DD_OK) DDErrorBox("Cannot flip surfaces", hr);
   }
   CallLink(g_DisplayLinks.clearPrimaryCursorRect);

@@ -14,8 +14,28 @@
 #include "platform/system/system_sdl.h"
 #include "platform/text/text_freetype.h"
 
+// Leaks inside system libraries that the game cannot release (the session bus, the display's
+// GL driver, fontconfig's caches): the address sanitizer of a debugging build leaves them out,
+// so that a run exits 0 unless the game's own code leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libdbus-1.so\n"
+         "leak:_dri.so\n"
+         "leak:libGLX_mesa.so\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer no library is unloaded, so that a leak inside one (the GL driver
+// goes when the display closes) can still be named when the leaks are reported at exit.
+extern "C" int dlclose(void*) {
+  return 0;
+}
+#endif
+
 int main() {
   platform::SdlSystem system;
+  // Nobody could see the launcher: the message is on stderr already.
+  if (!system.HasDisplay()) return 1;
   platform::SdlDraw draw(system);
   platform::SdlInput input;
   platform::FreeTypeText text;

@@ -112,4 +112,18 @@ TEST_F(ClockTest, FramesPerSecondStaysZeroInTheFirstSecond) {
   EXPECT_EQ(g_Fps, 0);
 }
 
+// The figure is the frames since the last measurement times 1000 over its milliseconds, taken
+// once more than a second has passed.
+TEST_F(ClockTest, FramesPerSecondIsMeasuredOnceMoreThanASecondHasPassed) {
+  Advance(5000);  // whatever came before, this frame measures: the next interval starts here
+  for (int i = 0; i < 40; ++i) Advance(25);
+  EXPECT_EQ(g_Fps, 0);  // exactly 1000 ms: not yet
+  Advance(25);
+  EXPECT_EQ(g_Fps, 41 * 1000 / 1025);
+  for (int i = 0; i < 10; ++i) Advance(100);
+  EXPECT_EQ(g_Fps, 40);
+  Advance(101);
+  EXPECT_EQ(g_Fps, 11 * 1000 / 1101);
+}
+
 }  // namespace

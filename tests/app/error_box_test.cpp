@@ -4,7 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/game_app.h"
+#include "app/game_frame.h"
+#include "platform/draw/draw_headless.h"
 #include "platform/system/system_headless.h"
 
 namespace {
@@ -87,6 +91,38 @@ TEST_F(ErrorBoxTest, ErrorBoxAddsTheProductPrefix) {
   EXPECT_EQ(sys.boxes[1].text, "Korvanth: Cannot initialize COM library");
   EXPECT_EQ(sys.boxes[1].caption, "Error");
   EXPECT_EQ(sys.boxes[1].style, MB_ICONEXCLAMATION);
+}
+
+// Records how often the display was handed to the desktop when each box opened.
+class BoxSystem : public HeadlessSystem {
+ public:
+  explicit BoxSystem(const HeadlessDraw& draw) : draw_(draw) {}
+  int MessageBox(WindowHandle owner, const char* text, const char* caption,
+                 unsigned style) override {
+    flipsAtBox.push_back(draw_.CallsOf({"FlipToGDISurface"}).size());
+    return HeadlessSystem::MessageBox(owner, text, caption, style);
+  }
+  std::vector<size_t> flipsAtBox;
+
+ private:
+  const HeadlessDraw& draw_;
+};
+
+// Every box opens over the desktop's surface, so that it can be seen over the full screen.
+TEST(ErrorBoxFlipTest, EveryBoxFlipsToTheDesktopFirst) {
+  HeadlessDraw draw;
+  BoxSystem sys(draw);
+  auto* frame = new CGameFrame();
+  g_theApp.m_pMainWnd = frame;
+  ASSERT_TRUE(frame->InitDirectDraw());
+  ErrorBox("a");
+  DDErrorBox("b", DDERR_GENERIC);
+  DIErrorBox("c", DIERR_INPUTLOST);
+  DSErrorBox("d", DSERR_GENERIC);
+  DPErrorBox("e", DPERR_GENERIC);
+  EXPECT_EQ(sys.flipsAtBox, (std::vector<size_t>{1, 2, 3, 4, 5}));
+  g_theApp.m_pMainWnd = nullptr;
+  delete frame;
 }
 
 TEST_F(ErrorBoxTest, DebugBoxOnlyAboveLevel100) {

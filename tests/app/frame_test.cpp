@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/game_app.h"
 #include "app/game_clock.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "display/display.h"
 #include "display/input/mouse_thread.h"
+#include "saves/options.h"
+#include "sound/audio.h"
 #include "support/game_harness.h"
 
 namespace {
@@ -76,6 +81,35 @@ TEST_F(FrameTest, OtherStatesAdvanceTheClockByTheDueTicks) {
     EXPECT_EQ(g_StepsThisFrame, 3) << state;
     EXPECT_EQ(g_GameTime.tick, 3) << state;
   }
+}
+
+// Play, the mission ends, the escape menu, the pause and the wait for the host take the
+// player's screen size; every other screen keeps the size it set itself.
+TEST_F(FrameTest, PlayingStatesSwitchToTheOptionsScreenSize) {
+  g_Options[g_LocalPlayer].m_screenWidth = 800;
+  g_Options[g_LocalPlayer].m_screenHeight = 600;
+  const std::set<int> playing = {7, 9, 10, 15, 16, 20};
+  for (int state = 0; state <= 30; ++state) {
+    if (state == kStateLoading) continue;  // it reloads every sprite set and presents nothing
+    ASSERT_TRUE(game.Frame()->SetDisplayMode(640, 480));
+    g_GameState = state;
+    game.RunFrame(1);
+    EXPECT_EQ(g_ScreenWidth, playing.count(state) ? 800 : 640) << state;
+    EXPECT_EQ(g_ScreenHeight, playing.count(state) ? 600 : 480) << state;
+  }
+}
+
+// The frame lets the sound manager notice a track that has ended: the rotation starts the
+// next one.
+TEST_F(FrameTest, TheFrameRunsTheMusicRotation) {
+  ASSERT_TRUE(game.RunFrame());  // loading
+  g_Audio.PlayMusic("level08.wav");
+  ASSERT_TRUE(g_Audio.MusicPlayer().IsPlaying());
+  for (int i = 0; i < 40 && g_Audio.MusicPlayer().IsPlaying(); ++i) game.sound.Render(4410);
+  ASSERT_FALSE(g_Audio.MusicPlayer().IsPlaying());
+  ASSERT_TRUE(game.RunFrame());
+  EXPECT_TRUE(g_Audio.MusicPlayer().IsPlaying());
+  EXPECT_EQ(g_Audio.CurrentTrack(), "level08.wav");  // the first track comes again
 }
 
 TEST_F(FrameTest, HarnessFramesCarryExactlyTheAskedTicks) {

@@ -103,6 +103,25 @@ TEST_F(LauncherTest, CheckImageShowsTheDetailSetting) {
   EXPECT_GT(Brightness(hovered, 225, 151, 41, 39), Brightness(plain, 225, 151, 41, 39));
 }
 
+// The toggle is copied in its widened size, 260 x 38, past its 185 x 40 image: beyond the image
+// the copy is black, and the image's last two rows stay under it.
+TEST_F(LauncherTest, TheHoveredToggleIsCopiedInItsWidenedSize) {
+  dlg.OnMouseMove(10, 10);
+  const std::vector<uint32_t> plain = Paint();
+  dlg.OnMouseMove(100, 160);
+  const std::vector<uint32_t> hovered = Paint();
+  auto at = [](const std::vector<uint32_t>& px, int x, int y) {
+    return px[static_cast<size_t>(y) * kPitch + static_cast<size_t>(x)];
+  };
+  for (int y = 150; y < 188; ++y) {
+    EXPECT_EQ(at(hovered, 280, y), 0u) << y;  // right of the check image
+    EXPECT_EQ(at(hovered, 300, y), 0u) << y;
+    EXPECT_EQ(at(hovered, 301, y), at(plain, 301, y)) << y;
+  }
+  EXPECT_NE(at(plain, 280, 160), 0u);
+  for (int x = 41; x < 302; ++x) EXPECT_EQ(at(hovered, x, 188), at(plain, x, 188)) << x;
+}
+
 TEST_F(LauncherTest, ToggleClickOnTheCheckImage) {
   dlg.OnLButtonDown(240, 160);
   EXPECT_EQ(g_HighDetail, 0);
@@ -160,6 +179,8 @@ TEST_F(LauncherTest, RunLauncherReturnsTheDialogResult) {
     return d.Result();
   };
   EXPECT_EQ(RunLauncher(), IDCANCEL);
+  // Its window carries the game's name.
+  EXPECT_EQ(sys.dialogTitles, (std::vector<std::string>(3, "Korvanth")));
 }
 
 }  // namespace

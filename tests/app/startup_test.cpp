@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_clock.h"
 #include "app/game_state.h"
 #include "app/random.h"
 #include "battlefield/map/map_sprites.h"
+#include "datafiles/mega_file.h"
 #include "display/input/mouse_thread.h"
 #include "display/sprite_sets.h"
 #include "support/game_harness.h"
@@ -55,6 +60,44 @@ TEST(StartupTest, FailuresShowTheirBoxAndEndBeforeAnyFrame) {
   }
 }
 
+// The shared table holds the file's values as they are; the local one the game's generator
+// from its first value, the file's value count less ten of them, and both streams start at 0.
+TEST(StartupTest, StartUpFillsTheSharedTableFromTheFileAndTheLocalOneFromTheGenerator) {
+  harness::GameHarness game;
+  std::ifstream in("data/generic.file", std::ios::binary);
+  const std::vector<uint8_t> file(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GE(file.size(), 100002u);
+  g_SyncRandom = g_LocalRandom = 77;
+  ASSERT_TRUE(game.Start());
+  const int values = static_cast<int>(file.size() / 2);
+  EXPECT_EQ(g_GenericFileSize, static_cast<int>(file.size()));
+  ASSERT_EQ(g_SharedRandomCount, values);
+  ASSERT_EQ(g_LocalRandomCount, values);
+  EXPECT_EQ(g_SyncRandom, 0);
+  EXPECT_EQ(g_LocalRandom, 0);
+  uint32_t state = 1;
+  for (int i = 0; i < values; ++i) {
+    ASSERT_EQ(g_SharedRandomTable[i], file[2 * i] | file[2 * i + 1] << 8) << i;
+    uint16_t local = 0;
+    if (i < values - 10) {
+      state = state * 214013u + 2531011u;
+      local = static_cast<uint16_t>((state >> 16) & 0x7FFF);
+    }
+    ASSERT_EQ(g_LocalRandomTable[i], local) << i;
+  }
+}
+
+// The program's status reports a failed start-up; an Exit in the launcher is an ordinary end.
+TEST(StartupTest, AFailedStartUpEndsTheProgramWithAFailureStatus) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  std::filesystem::remove("data/generic.file");
+  ASSERT_TRUE(g_theApp.InitInstance());
+  EXPECT_EQ(g_theApp.Run(), 1);
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_FALSE(game.sys.boxes.empty());
+}
+
 TEST(StartupTest, WithoutSoundTheBoxShowsAndTheGameRunsSilently) {
   harness::GameHarness game;
   game.sound.noOutput = true;
@@ -74,6 +117,30 @@ TEST(StartupTest, LauncherExitEndsWithoutAWindowOrBox) {
   EXPECT_TRUE(game.sys.boxes.empty());
 }
 
+// A loading screen that fails ends the frame with false: the loop quits through QuitGame, whose
+// close message destroys the window and ends the loop.
+TEST(StartupTest, AFrameThatFailsQuitsTheGame) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  // The package goes away when the loading screen asks for its first unit set.
+  g_MegaFile.m_readObserver = [](const CString& name) {
+    if (name.str().rfind("Units\\", 0) == 0) g_MegaFile.Close();
+  };
+  ASSERT_TRUE(g_theApp.InitInstance());
+  EXPECT_EQ(g_theApp.Run(), 1);  // a failure, not an ordinary end
+  g_MegaFile.m_readObserver = nullptr;
+  ASSERT_FALSE(game.sys.boxes.empty());
+  EXPECT_EQ(game.sys.boxes.back().text,
+            "Korvanth: Asked file 'units\\1aa_blue.ps6' is not found in a package.");
+  EXPECT_FALSE(g_theApp.IsRunning());
+  EXPECT_EQ(g_theApp.m_pMainWnd, nullptr);
+  EXPECT_EQ(g_GameState, kStateLoading);
+  const auto closes =
+      std::count_if(game.sys.posted.begin(), game.sys.posted.end(),
+                    [](const platform::Message& m) { return m.message == platform::WM_CLOSE; });
+  EXPECT_EQ(closes, 1);
+}
+
 TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
   harness::GameHarness game;
   game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
@@ -90,6 +157,32 @@ TEST(StartupTest, ApplicationRunsFramesUntilTheWindowIsClosed) {
   EXPECT_EQ(g_GameState, kStateCopyright);  // the loading screen ran and moved on
   EXPECT_EQ(g_MouseThread, nullptr);
   EXPECT_TRUE(game.sys.boxes.empty());
+}
+
+// Frames follow the 60 Hz timer: a second of an idle screen runs about sixty of them, and the
+// loop waits in between instead of spinning through frames.
+TEST(StartupTest, TheMainLoopRunsSixtyFramesASecond) {
+  harness::GameHarness game;
+  game.sys.onDialog = [](platform::IDialog&) { return platform::IDOK; };
+  ASSERT_TRUE(g_theApp.InitInstance());
+  uint32_t start = 0;
+  int startFrames = 0, peeks = 0;
+  game.sys.onPeek = [&] {
+    ++peeks;
+    if (g_GameState != kStateCopyright) return;  // the loading screen has run
+    if (startFrames == 0) {
+      start = game.sys.TimeGetTime();
+      startFrames = g_FrameCount;
+    } else if (game.sys.TimeGetTime() - start >= 3000 || peeks > 100000) {
+      game.sys.onPeek = nullptr;
+      QuitGame();
+    }
+  };
+  EXPECT_EQ(g_theApp.Run(), 0);
+  const int frames = g_FrameCount - startFrames;
+  EXPECT_GE(frames, 178);
+  EXPECT_LE(frames, 182);
+  EXPECT_LT(peeks, 2000);
 }
 
 // Frames left from an earlier run must not survive start-up, and the level's ground shapes are

@@ -242,6 +242,8 @@ TEST_F(BuildingTest, AUnitLeavesByTheFirstFreeExit) {
     if (c.spawnUnit) set(b->m_SpawnDx, b->m_SpawnDy, static_cast<int32_t>(blocker->m_Id));
     if (c.exit1Taken) set(b->m_Exit1Dx, b->m_Exit1Dy, kWreckCell);
     if (c.exit2Taken) set(b->m_Exit2Dx, b->m_Exit2Dy, static_cast<int32_t>(blocker->m_Id));
+    b->m_RallyX = 200;
+    b->m_RallyY = 900;
     EXPECT_EQ(b->ProduceUnit(kKindLightPanzer, CGameTime{3, 4}), c.result) << c.name;
     const CUnit* made = g_Units[0][1];
     EXPECT_EQ(made != nullptr, c.unitMade) << c.name;
@@ -250,6 +252,20 @@ TEST_F(BuildingTest, AUnitLeavesByTheFirstFreeExit) {
       EXPECT_EQ(made->m_Type, kKindLightPanzer);
       EXPECT_EQ(made->m_CreationCellX, 10 + b->m_SpawnDx) << c.name;
       EXPECT_EQ(made->m_CreationCellY, c.tileY + b->m_SpawnDy) << c.name;
+      // Straight to the exit's centre, on past it, then to the rally point.
+      const bool second = c.exit1Taken;
+      const int exitX = (10 + (second ? b->m_Exit2Dx : b->m_Exit1Dx)) * 32 + 16;
+      const int exitY = (c.tileY + (second ? b->m_Exit2Dy : b->m_Exit1Dy)) * 32 + 16;
+      const int expected[3][3] = {{kCommandStraight, exitX, exitY},
+                                  {kCommandMove, exitX, exitY + (second ? -64 : 64)},
+                                  {kCommandMove, 200, 900}};
+      const CArray<CUnitCommand>& queue = made->m_Chassis->m_CommandQueue;
+      ASSERT_EQ(queue.GetSize(), 3) << c.name;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(queue[i].m_Kind, expected[i][0]) << c.name << " " << i;
+        EXPECT_EQ(queue[i].m_X, expected[i][1]) << c.name << " " << i;
+        EXPECT_EQ(queue[i].m_Y, expected[i][2]) << c.name << " " << i;
+      }
     }
     EXPECT_EQ(g_AnimSpritesB.GetSize(), c.kind == kKindWalkerFactory && c.unitMade ? 5 : 0)
         << c.name;
@@ -285,7 +301,11 @@ TEST_F(BuildingTest, ABlockedUnitWaitsAndCountsOnWhileOnlyItsFirstSlotsRun) {
   g_GroundPosGrid.cells[MapCell(14, 13)] = 0;
   RunFrames(b, 1);
   EXPECT_EQ(b->m_Slots[0].m_Ready, 0);
-  EXPECT_EQ(g_UnitCount[0], 1);
+  ASSERT_EQ(g_UnitCount[0], 1);
+  // Without a rally point the unit only drives out.
+  EXPECT_EQ(g_Units[0][0]->m_Chassis->m_CommandQueue.GetSize(), 2);
+  // No unit updates run here: the new unit stands on the spawn cell until it is moved off.
+  g_GroundPosGrid.cells[g_Units[0][0]->PositionCell()] = 0;
 
   // An upgrade unlocks the second slot.
   g_AdvancerRate[0] = 1000;
@@ -439,6 +459,12 @@ TEST_F(BuildingTest, FlashRallyFlagAndWindTrapPower) {
     if (t % 5 == 4) visible.push_back(trap->m_Flashing ? trap->m_FlashVisible : -1);
   }
   EXPECT_EQ(visible, (std::vector<int>{0, 1, 0, 1, 0, 1, 0, -1, -1}));
+  // A sentry's gun top blinks with it.
+  CBuilding* sentry = Standing(30, 30, 0, kKindGuardCannon);
+  ASSERT_EQ(g_Units[0][0]->m_OwningBuilding, sentry->m_Id);
+  sentry->Flash();
+  EXPECT_TRUE(g_Units[0][0]->m_Flashing);
+
   // The flag advanced at the first of these 46 ticks and every third one after: 16 times,
   // wrapping to frame 0.
   EXPECT_EQ(trap->m_RallyFlagFrame, 0);

@@ -118,8 +118,21 @@ TEST_F(PlayMapTest, WithoutTheScrollBlockEverythingStops) {
   mkdata::MapFile bare = Distinct(4, 4);
   bare.scrollBlock = false;
   ASSERT_TRUE(Write("bare.map", mkdata::MapFileBytes(bare)));
-  ASSERT_TRUE(g_Map.Load("bare.map"));
   for (int p = 0; p < 3; ++p) {
+    g_Map.m_ViewX[p] = 90 + p;
+    g_Map.m_ViewY[p] = 70 + p;
+    g_Map.m_ShakeOffsets[p].emplace_back(3, 3);
+  }
+  ASSERT_TRUE(g_Map.Load("bare.map"));
+  EXPECT_EQ(g_Map.m_ViewX[0], 33);  // player 0's view comes from the file, the others are 0
+  EXPECT_EQ(g_Map.m_ViewY[0], 44);
+  for (int p = 0; p < 3; ++p) {
+    if (p > 0) {
+      EXPECT_EQ(g_Map.m_ViewX[p], 0) << p;
+      EXPECT_EQ(g_Map.m_ViewY[p], 0) << p;
+    }
+    EXPECT_TRUE(g_Map.m_ShakeOffsets[p].empty()) << p;
+    EXPECT_EQ(g_Map.m_ScrollTargetX[p], 0);
     EXPECT_EQ(g_Map.m_ScrollActive[p], 0);
     EXPECT_EQ(g_Map.m_ShakesLeft[p], 0);
     EXPECT_EQ(g_Map.m_ShakeTimer[p], 0);
@@ -326,6 +339,48 @@ TEST_F(ViewTest, AShakeReturnsTheViewToItsStart) {
   EXPECT_TRUE(g_Map.m_ShakeOffsets[0].empty());
   EXPECT_EQ(g_Map.m_ShakesLeft[0], 0);
   g_StepsThisFrame = 0;
+}
+
+// Storing writes the hide-picture flag as 1 when set and the hide-shadow byte as it is; a
+// short record clears the building's fields.
+TEST_F(PlayMapTest, ObjectRecordsAreStoredAsTheFileHasThem) {
+  g_Map.m_Width = g_Map.m_Height = 2;
+  g_Map.AddObject(10, 20, 0x800123, 4, 5);
+  g_Map.m_Objects[0]->m_HidePicture = 7;
+  g_Map.m_Objects[0]->m_HideShadow = 3;
+  g_Map.AddObject(30, 40, 0x800124, 6, 7);
+  g_Map.m_Objects[1]->m_Mode = 1;
+  const mkdata::Bytes bytes = Stored();
+  // The two records end the block: 2 + 2 + 4 + 5 x 4 + 2 bytes, then 2 + 2 + 4 + 3 x 4.
+  ASSERT_GT(bytes.size(), 50u);
+  const mkdata::Bytes tail(bytes.end() - 50, bytes.end());
+  mkdata::ByteWriter w;
+  w.U16(1).U16(0xAB30).I32(0).I32(10).I32(20).I32(4).I32(5).I32(0x800123).U8(1).U8(3);
+  w.U16(1).U16(0xAB30).I32(1).I32(30).I32(40).I32(6);
+  EXPECT_EQ(tail, w.Take());
+  EXPECT_EQ(g_Map.m_Objects[1]->m_GraphicsKind, 0);
+  EXPECT_EQ(g_Map.m_Objects[1]->m_BuildingId, 0);
+}
+
+// A shake reaches player 0, and in a network game player 1 as well; never the neutral side.
+TEST_F(ViewTest, AShakeStartsForTheSidesThatPlay) {
+  for (const int net : {0, 1}) {
+    g_NetGame = net;
+    for (int p = 0; p < 3; ++p) {
+      g_Map.m_ShakesLeft[p] = 0;
+      g_Map.m_ShakeTimer[p] = 5;
+      g_Map.m_ShakeOffsets[p].assign(1, {1, 1});
+    }
+    g_Map.StartShake(61, 500, 600);
+    for (int p = 0; p < 3; ++p) {
+      const bool shaken = p == 0 || (p == 1 && net == 1);
+      EXPECT_EQ(g_Map.m_ShakesLeft[p], shaken ? 30 : 0) << net << " " << p;
+      EXPECT_EQ(g_Map.m_ShakeTimer[p], shaken ? 0 : 5) << net << " " << p;
+      EXPECT_EQ(g_Map.m_ShakeOffsets[p].empty(), shaken) << net << " " << p;
+      EXPECT_EQ(g_Map.m_ShakeX[p] == 500 && g_Map.m_ShakeY[p] == 600, shaken) << net << " " << p;
+    }
+  }
+  g_NetGame = 0;
 }
 
 TEST_F(PlayMapTest, ObjectsStayInAscendingYAndNewerFirst) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "display/display_links.h"
@@ -224,6 +228,29 @@ TEST_F(PresentTest, TheFrameReachesTheScreenAndRetriesAreBounded) {
   Present();
   EXPECT_EQ(game.draw.CallsOf({"BltFast", "Restore"}),
             (std::vector<std::string>{"BltFast flip", "Restore primary"}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// The mouse thread draws its cursor on the primary under the input lock: a flip in that moment
+// waits for it instead of failing with a box.
+TEST_F(PresentTest, AFlipWaitsForTheCursorDrawingOfTheMouseThread) {
+  ASSERT_TRUE(Init());
+  g_Options[g_LocalPlayer].m_vsyncWait = 1;
+  g_Options[g_LocalPlayer].m_cursorThread = 1;
+  std::promise<void> locked;
+  std::thread mouse([&] {
+    g_InputLock.Enter();
+    uint16_t* pixels = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(g_PrimarySurface->Lock(&pixels, &pitch, 0), DD_OK);
+    locked.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    g_PrimarySurface->Unlock();
+    g_InputLock.Leave();
+  });
+  locked.get_future().wait();
+  EXPECT_EQ(Present(), (std::vector<std::string>{"BltFast flip", "Flip primary"}));
+  mouse.join();
   EXPECT_TRUE(Boxes().empty());
 }
 

@@ -284,6 +284,40 @@ TEST_F(SpriteLoadTest, LoadingBarGrowsAPixelPer40345BytesAndStaysOnTheScreen) {
   g_LoadingBarActive = 0;
 }
 
+std::vector<std::string> g_Reads;
+
+// The cursor, then the thirteen fonts in their numbered order, each into its own hundred glyphs.
+TEST(FontSpritesTest, TheCursorAndTheThirteenFontsLoadInTheirOrder) {
+  harness::GameHarness game;
+  ASSERT_TRUE(g_MegaFile.Open("data\\sprites.inf"));
+  g_MegaFile.m_readObserver = [](const CString& name) { g_Reads.push_back(name.str()); };
+  CGameFrame frame;
+  EXPECT_TRUE(frame.LoadFontSprites());
+  g_MegaFile.m_readObserver = nullptr;
+  const std::vector<std::string> expected = {
+      "cursor.ps6",
+      "extras\\fonts\\small_i.msk",
+      "extras\\fonts\\small_o.msk",
+      "extras\\fonts\\medium_i.msk",
+      "extras\\fonts\\medium_o.msk",
+      "extras\\fonts\\big_i.msk",
+      "extras\\fonts\\big_o.msk",
+      "extras\\fonts\\msg_i.msk",
+      "extras\\fonts\\msg_o.msk",
+      "extras\\fonts\\font02_dark.ps6",
+      "extras\\fonts\\font02_light.ps6",
+      "extras\\fonts\\font_msg2.ps6",
+      "extras\\fonts\\font_briefing_small.ps6",
+      "extras\\fonts\\font_briefing_big.ps6",
+  };
+  EXPECT_EQ(g_Reads, expected);
+  EXPECT_NE(g_CursorSprites[199], nullptr);
+  for (int f = 0; f < kFontCount; ++f) EXPECT_NE(g_FontGlyphs[f * kGlyphsPerFont + 99], nullptr);
+  EXPECT_TRUE(game.sys.boxes.empty());
+  ReleaseSpritePackageBuffers();
+  g_MegaFile.Close();
+}
+
 TEST(ColourTableTest, BothFormatsClampAtTheirChannelLimits) {
   g_PixelFormat = kPixelFormat565;
   BuildColourTables();

@@ -177,6 +177,7 @@ class InfoBoxDrawTest : public ::testing::Test {
   }
   void TearDown() override {
     ClearRegistry();
+    g_Map.DeleteObjects();
     std::vector<std::string> boxes;
     for (const auto& b : game.sys.boxes) boxes.push_back(b.text);
     EXPECT_TRUE(boxes.empty()) << boxes.front();

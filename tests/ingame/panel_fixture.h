@@ -51,6 +51,7 @@ class PanelTest : public soundtest::SoundFixture {
   void TearDown() override {
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
     ClearRegistry();
+    g_Map.DeleteObjects();
     for (auto& [table, index] : installed_) table[index] = nullptr;
     ReleaseInfoBoxPictures();
     SoundFixture::TearDown();

@@ -7,8 +7,10 @@
 #include <iterator>
 
 #include "battlefield/units/unit.h"
+#include "ingame/name_tables.h"
 #include "ingame/panel_fixture.h"
 #include "mkdata/bytes.h"
+#include "net/order_records.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/file.h"
@@ -293,6 +295,43 @@ TEST_F(PanelTest, UpgradeClicksNeedTheOwnBuildingAnUnlockedSlotAndTheResearch) {
   panel.HitTest(panel.m_UpgradeIcons[0].m_X, panel.m_UpgradeIcons[0].m_Y, 1);
   EXPECT_EQ(g_Research[0], 1000);
   EXPECT_EQ(enemy->m_Slots[0].m_Kind, 4);
+}
+
+TEST_F(PanelTest, AnUpgradeClickPaysUpgradesRedescribesAndOnTheJoiningMachineQueuesAnOrder) {
+  g_Research[0] = 1000;
+  CBuilding* own = Place(kKindLightFactory, {kKindLightArtillery, kKindHeavyArtillery}, 2);
+  panel.UpdateProduction();
+  const CPanel2Button& icon = panel.m_UpgradeIcons[0];
+  EXPECT_EQ(panel.HitTest(icon.m_X, icon.m_Y, 1), kKindMediumArtillery);
+  EXPECT_EQ(g_Research[0], 500);
+  EXPECT_EQ(own->m_Slots[0].m_Kind, kKindMediumArtillery);
+  EXPECT_EQ(own->m_Slots[0].m_UpgradesDone, 1);
+  EXPECT_EQ(panel.m_InfoBox.m_DescriptionSource, kInfoSourceKind);
+  EXPECT_EQ(panel.m_InfoBox.m_Texts[kInfoTextDescription],
+            GetInfoBoxDescription(kKindMediumArtillery));
+  EXPECT_EQ(g_ProductionOrders.GetSize(), 0);  // not a network game
+  // A heavy kind has no successor: its click takes no research.
+  const CPanel2Button& heavy = panel.m_UpgradeIcons[1];
+  EXPECT_EQ(panel.HitTest(heavy.m_X, heavy.m_Y, 1),
+            kPanelButtonUpgradeBase + static_cast<int>(kKindHeavyArtillery));
+  EXPECT_EQ(g_Research[0], 500);
+
+  // The joining player upgrades its own slot and tells the host.
+  g_NetGame = 1;
+  g_LocalPlayer = 1;
+  g_Research[1] = 500;
+  CPanel2& green = g_Panels[1];
+  green.Reset(1);
+  CBuilding* theirs = Place(kKindLightFactory, {kKindLightPanzer}, 1, 1, false, 20, 20);
+  theirs->m_Selected[1] = 1;
+  green.UpdateProduction();
+  green.HitTest(green.m_UpgradeIcons[0].m_X, green.m_UpgradeIcons[0].m_Y, 1);
+  EXPECT_EQ(g_Research[1], 0);
+  EXPECT_EQ(theirs->m_Slots[0].m_Kind, kKindMediumPanzer);
+  ASSERT_EQ(g_ProductionOrders.GetSize(), 1);
+  EXPECT_EQ(g_ProductionOrders[0].buildingId, theirs->m_Id);
+  EXPECT_EQ(g_ProductionOrders[0].slot, 0);
+  ClearOrderQueues();
 }
 
 class PanelRecordTest : public PanelTest {

@@ -114,6 +114,30 @@ TEST_F(CursorTest, SaveDrawRestoreLeavesTheBackBufferAsItWas) {
   EXPECT_TRUE(game.sys.boxes.empty());
 }
 
+// Closing the mouse-thread gate takes a software cursor that a present left on the screen off
+// it again: the saved background goes back onto the primary.
+TEST_F(CursorTest, ClosingTheGateRestoresTheSoftwareCursorsBackground) {
+  FillPattern(g_BackBuffer);
+  const RECT whole{0, 0, 640, 480};
+  ASSERT_EQ(g_PrimarySurface->BltFast(0, 0, g_BackBuffer, &whole, platform::DDBLTFAST_WAIT),
+            platform::DD_OK);
+  const std::vector<uint16_t> clean = Pixels(g_PrimarySurface);
+  CControl& local = g_Controls[g_LocalPlayer];
+  SetCursorFrame(kSelect, 20, 0, 0);
+  local.SetCursorType(kSelect);
+  local.m_CursorX = 200;
+  local.m_CursorY = 150;
+  local.SaveCursorBackground();
+  ASSERT_TRUE(local.DrawCursor());
+  ASSERT_EQ(g_PrimarySurface->BltFast(0, 0, g_BackBuffer, &whole, platform::DDBLTFAST_WAIT),
+            platform::DD_OK);
+  ASSERT_EQ(At(g_PrimarySurface, 205, 155), kRed);
+  EnableMouseThread();
+  DisableMouseThread();
+  EXPECT_EQ(g_DisplayReady, 0);
+  EXPECT_EQ(Pixels(g_PrimarySurface), clean);
+}
+
 TEST_F(CursorTest, NullFrameDrawsAndSavesNothing) {
   FillPattern(g_BackBuffer);
   const std::vector<uint16_t> before = Pixels(g_BackBuffer);

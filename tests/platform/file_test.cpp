@@ -137,4 +137,20 @@ TEST_F(FileTest, GamePathsResolveWithoutRegardToCase) {
   EXPECT_EQ(access("data/sprites/New.inf", F_OK), 0);
 }
 
+// With a root folder relative game paths lie below it, found the same way; absolute ones stay.
+TEST_F(FileTest, APathRootTakesThePlaceOfTheCurrentDirectory) {
+  WriteFile("root/Data/X.ps6", {7});
+  const std::string root = std::filesystem::absolute("root").string();
+  platform::SetPathRoot(root + "/");
+  EXPECT_EQ(platform::ResolvePath("data\\x.PS6"), root + "/Data/X.ps6");
+  EXPECT_EQ(platform::ResolvePath("\\"), root);
+  EXPECT_EQ(platform::ResolvePath("/tmp"), "/tmp");
+  CFile f("DATA\\x.ps6", CFile::modeRead);
+  uint8_t b = 0;
+  EXPECT_EQ(f.Read(&b, 1), 1u);
+  EXPECT_EQ(b, 7);
+  platform::SetPathRoot("");
+  EXPECT_EQ(platform::ResolvePath("data\\x.PS6"), "data/x.PS6");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/input/mouse_thread.h"
+#include "mkdata/settings_files.h"
 #include "platform/system/sync.h"
 #include "platform/system/system_headless.h"
 #include "saves/file_bytes.h"
@@ -102,6 +103,32 @@ TEST_F(OptionsTest, DefaultsAreWrittenAsTheGoldenBytesAndReadBack) {
   opts.Load();
   ExpectDefaults();
   EXPECT_TRUE(sys.boxes.empty());
+}
+
+// The data writer and the game agree on the layout: its defaults are the golden bytes, and a
+// file of other values written by it loads as those values.
+TEST_F(OptionsTest, TheDataWritersFilesMatchTheGolden) {
+  EXPECT_EQ(mkdata::OptionsFileBytes({}), kDefaultFile);
+  mkdata::OptionsFile odd;
+  odd.cloudLevel = 2;
+  odd.keyScroll = 9;
+  odd.width = 800;
+  odd.height = 600;
+  odd.shake = 0;
+  odd.effectsVolume = 35;
+  odd.speechOn = 0;
+  WriteBytes("Korvanth.cfg", mkdata::OptionsFileBytes(odd));
+  opts.Load();
+  EXPECT_TRUE(sys.boxes.empty());
+  EXPECT_EQ(opts.m_cloudLevel, 2);
+  EXPECT_EQ(opts.m_keyScrollSpeed, 9);
+  EXPECT_EQ(opts.m_screenWidth, 800);
+  EXPECT_EQ(opts.m_screenHeight, 600);
+  EXPECT_EQ(opts.m_screenShake, 0);
+  EXPECT_EQ(opts.m_minimap, 1);
+  EXPECT_EQ(g_Audio.GetEffectsVolume(), 35);
+  EXPECT_FALSE(g_Audio.m_speechOn);
+  EXPECT_TRUE(g_Audio.m_effectsOn);
 }
 
 TEST_F(OptionsTest, NonZeroBytesReadAsOnAndAreWrittenBackAsOne) {

@@ -9,6 +9,7 @@
 
 #include "app/game_state.h"
 #include "app/random.h"
+#include "mkdata/settings_files.h"
 #include "platform/system/system_headless.h"
 #include "saves/file_bytes.h"
 #include "support/temp_dir.h"
@@ -148,6 +149,20 @@ TEST_F(PassedLevelsTest, FirstLoadCreatesTheFileWithTheStartingProgress) {
   EXPECT_EQ(file[2], 0x6C);
   EXPECT_EQ(file[3], 0x1D);
   EXPECT_FALSE(std::filesystem::exists("Savegame/player.cfg.tmp"));
+}
+
+// The data writer scrambles as the game does: its file loads as the states it was given.
+TEST_F(PassedLevelsTest, TheDataWritersFileLoadsAsItsStates) {
+  States states{};
+  for (int l = 0; l < CPassedLevels::kLevelCount; ++l) states[l] = static_cast<uint8_t>(l % 3);
+  std::filesystem::create_directories("Savegame");
+  for (uint32_t seed : {1u, 77u}) {
+    WriteBytes(kHostFile, mkdata::ProgressFileBytes(states, seed));
+    CPassedLevels p = SomeProgress();
+    p.Load();
+    EXPECT_TRUE(sys.boxes.empty());
+    EXPECT_EQ(StatesOf(p), states) << seed;
+  }
 }
 
 TEST_F(PassedLevelsTest, EveryFlippedByteIsCaughtOrIgnoredByItsPlace) {

@@ -2,6 +2,10 @@
 // pitch jitter, failure boxes, and the volume and pan of map positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "sound/sound_fixture.h"
 #include "sound/sound_sample.h"
 
@@ -171,6 +175,44 @@ TEST_F(AudioTest, AFailedPlaybackCallShowsOneBoxThenTheDeviceCountsAsNotReady) {
   EXPECT_FALSE(g_Audio.IsReady());
   EXPECT_FALSE(g_Audio.PlaySfx(29, -1, -1, false, false));
   EXPECT_EQ(sys.boxes.size(), 1u);
+}
+
+// The voice gets the loop flag and the volume and pan of the place: a looping effect left of
+// the centre keeps sounding past its end, louder on the left.
+TEST_F(AudioTest, AnEffectPlaysWithItsLoopVolumeAndPan) {
+  WriteAllSounds();
+  ASSERT_TRUE(g_Audio.Init(1));
+  device.Render(100);
+  ASSERT_TRUE(g_Audio.PlaySfx(29, 100, 240, false, true));
+  ASSERT_TRUE(g_Audio.PlaySfx(30, -1, -1, false, false));
+  SoundBuffer* looping = g_Audio.EffectChannel(0);
+  SoundBuffer* once = g_Audio.EffectChannel(1);
+  ASSERT_NE(looping, nullptr);
+  ASSERT_NE(once, nullptr);
+  int32_t volume = 0, pan = 0;
+  uint32_t status = 0;
+  ASSERT_EQ(looping->GetVolume(&volume), DS_OK);
+  ASSERT_EQ(looping->GetPan(&pan), DS_OK);
+  ASSERT_EQ(looping->GetStatus(&status), DS_OK);
+  EXPECT_EQ(volume, g_Audio.VolumeAt(100, 240));
+  EXPECT_EQ(volume, -(3 * 220 - 500));
+  EXPECT_EQ(pan, (100 - 320) * 6);
+  EXPECT_EQ(status, DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+  ASSERT_EQ(once->GetStatus(&status), DS_OK);
+  EXPECT_EQ(status, DSBSTATUS_PLAYING);
+
+  // Well past the 150 ms of both effects only the looping one sounds, and more on the left.
+  device.Render(22050);
+  ASSERT_EQ(once->GetStatus(&status), DS_OK);
+  EXPECT_EQ(status, 0u);
+  const std::vector<int16_t> out = device.Render(2000);
+  int left = 0, right = 0;
+  for (size_t i = 0; i < out.size(); i += 2) {
+    left = std::max(left, std::abs(int{out[i]}));
+    right = std::max(right, std::abs(int{out[i + 1]}));
+  }
+  EXPECT_GT(right, 0);
+  EXPECT_GT(left, right);
 }
 
 TEST_F(AudioTest, VolumeAndPanOfMapPositions) {

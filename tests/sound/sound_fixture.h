@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ inline void WriteBytes(const std::string& path, const mkdata::Bytes& bytes) {
 class SoundFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A sound manager as the program starts with it: the replay counter, the current track,
+    // the gate and the switches of an earlier test in the same process do not carry over.
+    g_Audio.Shutdown();
+    g_Audio.~CAudio();
+    ::new (&g_Audio) CAudio();
     g_ScreenWidth = 640;
     g_ScreenHeight = 480;
     g_ViewX = g_ViewY = 0;

@@ -31,6 +31,11 @@ class PackageWriter {
   void Add(std::string_view name, Bytes bytes);
   bool Has(std::string_view name) const { return entries_.count(LowerName(name)) != 0; }
   size_t Count() const { return entries_.size(); }
+  // The bytes of an entry, or null.
+  const Bytes* Find(std::string_view name) const {
+    const auto it = entries_.find(LowerName(name));
+    return it == entries_.end() ? nullptr : &it->second;
+  }
 
   Bytes DirectoryBytes() const;
   Bytes BlobBytes() const;

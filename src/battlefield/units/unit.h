@@ -52,6 +52,13 @@ int DirectionIndex(int x1, int y1, int x2, int y2, int headings);
 // second way), wrapping; returns the step (-1, 0, +1).
 int StepDirectionToward(int& heading, int desired, int headings);
 
+struct MapGrid;
+
+// The gun tops of sentries (types 109-113): no chassis, never selected.
+inline bool IsGunTopType(int type) {
+  return type >= kKindTopSentryG10 && type <= kKindTopSentryG50;
+}
+
 class CUnit : public CObject {
   KORVANTH_DECLARE_SERIAL(CUnit)
 
@@ -102,6 +109,8 @@ class CUnit : public CObject {
   void Flash();
 
   // Schema 1, magic 0x76BE; fields, then the turret's and the chassis' records when present.
+  // A loaded record whose position, side, type, death threshold or hover phase is out of range
+  // raises CArchiveException::badIndex; the caller discards the half-read unit.
   void Serialize(CArchive& ar) override;
 
   // Fields, in their declaration order. The unit owns its turret and chassis.
@@ -138,4 +147,21 @@ class CUnit : public CObject {
   int32_t m_WreckWeight = 0;  // -1 until the wreck is confirmed
   uint8_t m_BurstsDone = 0;
   int32_t m_NetConfirm = 0;  // the last host snapshot carried the unit; not saved
+
+  // The position grid of the unit (air for a flying unit) and the cell of its pixel position,
+  // -1 when that lies off the grid.
+  MapGrid& PositionGrid() const;
+  int PositionCell() const;
+
+ private:
+  // The three Advancer orders: the work point at the building's door, the chassis' action,
+  // a move there (on a network client: the order queued for the host).
+  void OrderWork(int action, ObjectId buildingId);
+  // Drawing helpers: the visible half of a flash, the hover drawn above a flying unit (0 on
+  // the ground), the local player's selection.
+  bool FlashShown() const;
+  int HoverDrawOffset() const;
+  bool SelectedByLocalPlayer() const;
+  // The chassis has the wreck shadow and both wreck frames for its kind and heading.
+  bool HasWreckSprites() const;
 };

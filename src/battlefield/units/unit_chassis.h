@@ -58,6 +58,8 @@ class CUnitChassis : public CObject {
   void TurnStep();
   // Sets the sprite index, except for the Advancer (whose body animation sets it).
   void SetSpriteIndex(int index);
+  // The unit flies (the Advancer): it moves on the Air grids.
+  bool IsFlying() const;
 
   // Searches on the grids. The long path from the unit's pixel position to the destination.
   bool FindPath(int x, int y, int dropLast, bool flying);
@@ -145,4 +147,11 @@ class CUnitChassis : public CObject {
   int32_t m_TrackCountdown = 0;
   CGameTime m_MoveTime;  // network play: when the current stretch began
   int32_t m_HeadingAtMoveStart = 0;
+  // A fine path starting in tile row 0 has been logged for this unit; not saved.
+  bool m_RowZeroLogged = false;
 };
+
+// The pixel steps of the ticks from `from` (inclusive) to `to` (exclusive) at this speed, in
+// constant time from the sums of the speed-step table; 0 when `to` is not later or the speed
+// lies outside the table.
+int64_t SpeedStepsBetween(const CGameTime& from, const CGameTime& to, int speed);

@@ -4,9 +4,92 @@
 // left, attack target, air target, hover phase, hover height, idle countdown, hit countdown,
 // second hit countdown, dying countdown, wreck weight; bytes bursts done, dying, flashing,
 // flying, anti-air, selected[0..2]; byte 1 and the turret's record, or 0; byte 1 and the
-// chassis' record, or 0. The caller sets the back pointers of a loaded turret and chassis.
+// chassis' record, or 0. A loaded turret and chassis get their back pointers to the unit.
+#include "battlefield/map/play_map.h"
 #include "battlefield/units/unit.h"
 
-void CUnit::Serialize(CArchive&) {
-  // Not built yet.
+namespace {
+
+template <class T>
+void Io(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+// A flag byte: written as 0 or 1, any other value read as 1.
+void IoFlag(CArchive& ar, uint8_t& flag) {
+  uint8_t v = flag ? 1 : 0;
+  Io(ar, v);
+  flag = v ? 1 : 0;
+}
+
+[[noreturn]] void BadRecord() {
+  throw CArchiveException(CArchiveException::badIndex);
+}
+
+}  // namespace
+
+void CUnit::Serialize(CArchive& ar) {
+  ar.ClassHeader(kUnitMagic, 1);
+  Io(ar, m_X);
+  Io(ar, m_Y);
+  Io(ar, m_BoxLeft);
+  Io(ar, m_BoxTop);
+  Io(ar, m_BoxWidth);
+  Io(ar, m_BoxHeight);
+  Io(ar, m_MaxHitPoints);
+  Io(ar, m_HitPoints);
+  Io(ar, m_DeathThreshold);
+  Io(ar, m_RevealRadius);
+  Io(ar, m_Id);
+  Io(ar, m_Type);
+  Io(ar, m_Reserved1);
+  Io(ar, m_Side);
+  Io(ar, m_Reserved2);
+  Io(ar, m_HealthBarOffset);
+  Io(ar, m_OwningBuilding);
+  Io(ar, m_FlashCountdown);
+  Io(ar, m_FlashVisible);
+  Io(ar, m_FlashesLeft);
+  Io(ar, m_AttackTarget);
+  Io(ar, m_AirTarget);
+  Io(ar, m_HoverPhase);
+  Io(ar, m_HoverHeight);
+  Io(ar, m_IdleCountdown);
+  Io(ar, m_HitCountdown);
+  Io(ar, m_SecondHitCountdown);
+  Io(ar, m_DyingCountdown);
+  Io(ar, m_WreckWeight);
+  if (ar.IsLoading()) {
+    // The position names grid cells, the side indexes per-side tables, the hover phase the bob
+    // table and the death threshold divides the health bar.
+    const uint32_t limit = kMapSize * 32;
+    if (m_X >= limit || m_Y >= limit || m_Side < 0 || m_Side >= kMaxSides ||
+        !FindUnitType(m_Type) || m_DeathThreshold < 1 || m_HoverPhase < 0 ||
+        m_HoverPhase >= kHoverOffsets)
+      BadRecord();
+  }
+  IoFlag(ar, m_BurstsDone);
+  IoFlag(ar, m_Dying);
+  IoFlag(ar, m_Flashing);
+  IoFlag(ar, m_Flying);
+  IoFlag(ar, m_AntiAir);
+  for (uint8_t& selected : m_Selected) IoFlag(ar, selected);
+
+  uint8_t hasTurret = m_Turret != nullptr;
+  IoFlag(ar, hasTurret);
+  if (ar.IsLoading()) m_Turret.reset(hasTurret ? new CUnitTurret : nullptr);
+  if (m_Turret) {
+    m_Turret->Serialize(ar);
+    m_Turret->m_Unit = this;
+  }
+  uint8_t hasChassis = m_Chassis != nullptr;
+  IoFlag(ar, hasChassis);
+  if (ar.IsLoading()) m_Chassis.reset(hasChassis ? new CUnitChassis : nullptr);
+  if (m_Chassis) {
+    m_Chassis->Serialize(ar);
+    m_Chassis->m_Owner = this;
+  }
 }

@@ -1,8 +1,11 @@
 #include "platform/draw/draw_sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/system/system_sdl.h"
 
@@ -14,6 +17,27 @@ void SdlRendererDeleter::operator()(SDL_Renderer* renderer) const {
 void SdlTextureDeleter::operator()(SDL_Texture* texture) const {
   SDL_DestroyTexture(texture);
 }
+
+namespace {
+
+// The size the window really has on the screen. SDL answers with the size it asked for, and on
+// an X display without a window manager a full-screen request changes nothing: there the
+// display server is asked.
+void RealWindowSize(SDL_Window* window, int* w, int* h) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      *w = a.width;
+      *h = a.height;
+      return;
+    }
+  }
+  SDL_GetWindowSize(window, w, h);
+}
+
+}  // namespace
 
 SdlDraw::SdlDraw(SdlSystem& system) : system_(system), mainThread_(std::this_thread::get_id()) {
   SetDrawDevice(this);
@@ -38,7 +62,35 @@ bool SdlDraw::EnsureRenderer() {
     rendererFailed_ = true;
     return false;
   }
+  // A window manager answers the full-screen request a moment later: the window's size is
+  // first looked at a quarter of a second from now.
+  lastFitMs_ = SDL_GetTicks() - 250;
   return true;
+}
+
+void SdlDraw::FitWindow() {
+  SDL_Window* window = system_.MainSdlWindow();
+  if (!window) return;
+  int realW = 0, realH = 0, w = 0, h = 0;
+  RealWindowSize(window, &realW, &realH);
+  SDL_GetWindowSize(window, &w, &h);
+  if (realW == w && realH == h) return;
+  shownWidth_ = 0;  // the picture is laid out anew at the next present
+  // Nothing made the window full screen (no window manager): it is laid over the display by
+  // hand instead.
+  if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    RealWindowSize(window, &realW, &realH);
+    SDL_GetWindowSize(window, &w, &h);
+  }
+  // Whatever size the window has, SDL is told: the picture is scaled to it and the mouse
+  // motion follows the same scale.
+  if (realW > 0 && realH > 0 && (realW != w || realH != h)) SDL_SetWindowSize(window, realW, realH);
 }
 
 void SdlDraw::ModeChanged(int width, int height) {
@@ -59,6 +111,11 @@ void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
   if (!throttle_.Admit(now, major)) return;
   const bool vsync = major && (flipped || vblankRequested_);
   if (major) vblankRequested_ = false;
+  // A window manager may change the window at any time; its size is looked at twice a second.
+  if (renderer_ && now - lastFitMs_ >= 500) {
+    lastFitMs_ = now;
+    FitWindow();
+  }
   Show(primary, vsync);
 }
 
@@ -70,8 +127,32 @@ void SdlDraw::ShowHeld(const Surface& primary) {
   Show(primary, false);
 }
 
+// True when the primary shows what the last present showed; the copy is kept up to date.
+bool SdlDraw::SameAsShown(const Surface& primary) {
+  const size_t width = static_cast<size_t>(primary.Width());
+  const size_t height = static_cast<size_t>(primary.Height());
+  const size_t pitch = static_cast<size_t>(primary.PitchPixels());
+  bool same = shownWidth_ == width && shownHeight_ == height;
+  shown_.resize(width * height);
+  for (size_t y = 0; y < height; ++y) {
+    const uint16_t* row = primary.Pixels() + y * pitch;
+    uint16_t* kept = shown_.data() + y * width;
+    if (same && std::memcmp(row, kept, width * 2) == 0) continue;
+    same = false;
+    std::memcpy(kept, row, width * 2);
+  }
+  shownWidth_ = width;
+  shownHeight_ = height;
+  return same;
+}
+
 void SdlDraw::Show(const Surface& primary, bool vsync) {
   if (!EnsureRenderer()) return;
+  // A screen that stands still costs nothing: an unchanged picture is shown again only once a
+  // second (a window that was covered gets its picture back).
+  const uint32_t now = SDL_GetTicks();
+  if (SameAsShown(primary) && now - lastUploadMs_ < 1000) return;
+  lastUploadMs_ = now;
   const uint32_t green = displayFormat.greenMask;
   if (!texture_ || textureWidth_ != primary.Width() || textureHeight_ != primary.Height() ||
       textureGreen_ != green) {

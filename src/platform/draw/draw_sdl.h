@@ -1,10 +1,12 @@
-// The display device over SDL: the main window turned full screen on the desktop, the 16-bit
-// primary uploaded to a streaming texture at every present and scaled to the screen with
-// nearest-neighbour filtering and black bars. The primary stays a readable memory surface.
+// The display device over SDL: the main window turned full screen on the desktop (or laid over
+// it by hand where no window manager does that), the 16-bit primary uploaded to a streaming
+// texture at every present and scaled to the window's real size with nearest-neighbour
+// filtering and black bars. The primary stays a readable memory surface.
 #pragma once
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/draw/draw.h"
 #include "platform/draw/present_throttle.h"
@@ -42,7 +44,11 @@ class SdlDraw : public DrawDevice {
 
  private:
   bool EnsureRenderer();
+  // Makes SDL's idea of the window's size the real one; a window that did not become full
+  // screen is laid over the display first.
+  void FitWindow();
   void Show(const Surface& primary, bool vsync);
+  bool SameAsShown(const Surface& primary);
 
   SdlSystem& system_;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
@@ -51,6 +57,11 @@ class SdlDraw : public DrawDevice {
   uint32_t textureGreen_ = 0;
   bool vblankRequested_ = false;
   PresentThrottle throttle_;
+  uint32_t lastFitMs_ = 0;
+  uint32_t lastUploadMs_ = 0;
+  // The picture last shown, row after row without padding.
+  std::vector<uint16_t> shown_;
+  size_t shownWidth_ = 0, shownHeight_ = 0;
   bool rendererFailed_ = false;
   std::thread::id mainThread_;
 };

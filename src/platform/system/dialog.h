@@ -13,6 +13,8 @@ namespace platform {
 class IDialog {
  public:
   virtual ~IDialog() = default;
+  // The window's title.
+  virtual const char* Title() const { return ""; }
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   virtual bool OnInitDialog() = 0;

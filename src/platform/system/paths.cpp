@@ -9,6 +9,11 @@
 namespace platform {
 namespace {
 
+std::string& PathRoot() {
+  static std::string root;
+  return root;
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
@@ -33,6 +38,11 @@ std::string MatchInFolder(const std::string& dir, const std::string& part) {
 
 }  // namespace
 
+void SetPathRoot(std::string hostFolder) {
+  while (hostFolder.size() > 1 && hostFolder.back() == '/') hostFolder.pop_back();
+  PathRoot() = std::move(hostFolder);
+}
+
 bool IsDrivePath(std::string_view p) {
   return p.size() >= 2 && p[1] == ':' &&
          ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
@@ -53,8 +63,9 @@ std::optional<std::string> ResolvePath(std::string_view gamePath) {
   }
   if (!cur.empty()) parts.push_back(cur);
   // A leading backslash names the root of the current drive: the current folder here.
-  std::string out = absolute ? "/" : "";
-  if (parts.empty()) return absolute ? out : std::string(".");
+  const std::string& root = PathRoot();
+  std::string out = absolute ? "/" : root;
+  if (parts.empty()) return absolute || !root.empty() ? out : std::string(".");
   for (const std::string& part : parts) {
     std::string dir = out;
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();

@@ -13,6 +13,11 @@ namespace platform {
 
 std::optional<std::string> ResolvePath(std::string_view gamePath);
 
+// The host folder that relative game paths lie below; empty (the default) is the current
+// directory. The fuzz targets keep their scratch files there, so that the process never changes
+// its current directory under the fuzzer.
+void SetPathRoot(std::string hostFolder);
+
 // True when the path names a drive ("c:..."), which has no place on this system.
 bool IsDrivePath(std::string_view gamePath);
 

@@ -42,6 +42,8 @@ class ISystem {
   virtual bool PeekMessage(Message* out, bool remove) = 0;
   // Blocks until a message is queued.
   virtual void WaitMessage() = 0;
+  // Blocks until a message is queued or `ms` milliseconds have passed.
+  virtual void WaitMessageFor(uint32_t ms) { Sleep(ms); }
   virtual bool PostMessage(const Message& msg) = 0;
   virtual void PostQuitMessage(int exitCode) = 0;
 

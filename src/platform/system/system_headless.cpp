@@ -89,6 +89,7 @@ int HeadlessSystem::MessageBox(WindowHandle, const char* text, const char* capti
 }
 
 int HeadlessSystem::RunDialog(IDialog& dialog) {
+  dialogTitles.emplace_back(dialog.Title());
   if (!dialog.OnInitDialog()) return -1;
   if (onDialog) return onDialog(dialog);
   return IDOK;

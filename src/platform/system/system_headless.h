@@ -52,6 +52,10 @@ class HeadlessSystem : public ISystem {
   // On an empty queue there is nothing that could ever arrive: onStall runs (a test fails
   // there) and a quit message is queued so that the caller's loop ends.
   void WaitMessage() override;
+  // Advances the fake clock by the time unless a message is queued.
+  void WaitMessageFor(uint32_t ms) override {
+    if (queue_.Empty()) ms_ += ms;
+  }
   bool PostMessage(const Message& msg) override;
   void PostQuitMessage(int exitCode) override;
 
@@ -80,6 +84,7 @@ class HeadlessSystem : public ISystem {
   std::vector<std::string> sounds;
   std::vector<std::string> shellOpens;
   std::vector<WindowHandle> activated;
+  std::vector<std::string> dialogTitles;  // of every dialog run
   std::vector<Window> windows;
   std::vector<Message> posted;  // every message posted, in order
   bool cursorShown = true;

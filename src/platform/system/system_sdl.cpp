@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/input/input_sdl.h"
@@ -108,8 +109,19 @@ SDL_MessageBoxFlags BoxFlags(unsigned style) {
 SdlSystem::SdlSystem() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
     videoOk_ = eventsOk_ = true;
+    // Without a reachable display SDL falls back to drivers that show nothing: a window there
+    // would wait for a player who cannot see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    if (invisible && !(chosen && *chosen)) {
+      std::fprintf(stderr, "korvanth: no display\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      videoOk_ = false;
+    }
   } else {
-    std::fprintf(stderr, "korvanth: no display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "korvanth: no display\nkorvanth: %s\n", SDL_GetError());
     eventsOk_ = SDL_Init(SDL_INIT_EVENTS) == 0;
   }
   if (eventsOk_) {
@@ -351,6 +363,19 @@ void SdlSystem::WaitMessage() {
   }
 }
 
+void SdlSystem::WaitMessageFor(uint32_t ms) {
+  if (!queue_.Empty()) return;
+  if (!eventsOk_) {
+    queue_.WaitFor(ms);
+    return;
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
+    Translate(event);
+    PumpEvents();
+  }
+}
+
 bool SdlSystem::PostMessage(const Message& msg) {
   queue_.Post(msg);
   if (eventsOk_) {
@@ -477,8 +502,10 @@ int SdlSystem::RunDialog(IDialog& dialog) {
   const int width = dialog.ClientWidth();
   const int height = dialog.ClientHeight();
   if (!videoOk_ || width <= 0 || height <= 0) return -1;
-  SdlWindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+  const std::string title = ToUtf8(dialog.Title());
+  SdlWindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
   if (!window) {
     std::fprintf(stderr, "korvanth: cannot create the dialog: %s\n", SDL_GetError());
     return -1;

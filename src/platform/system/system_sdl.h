@@ -29,9 +29,12 @@ using IconvPtr = std::unique_ptr<void, IconvDeleter>;
 
 class SdlSystem : public ISystem {
  public:
-  // Starts SDL's video and events and installs this object as the system service; without a
-  // display it goes on: no window can be made and boxes go to stderr.
+  // Starts SDL's video and events and installs this object as the system service. Without a
+  // display (none named, or none reachable) it says "korvanth: no display" on stderr and goes
+  // on without video: no window can be made and boxes go to stderr. SDL's invisible drivers
+  // ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER asked for them.
   SdlSystem();
+  bool HasDisplay() const { return videoOk_; }
   ~SdlSystem() override;
   SdlSystem(const SdlSystem&) = delete;
   SdlSystem& operator=(const SdlSystem&) = delete;
@@ -49,6 +52,7 @@ class SdlSystem : public ISystem {
 
   bool PeekMessage(Message* out, bool remove) override;
   void WaitMessage() override;
+  void WaitMessageFor(uint32_t ms) override;
   // Safe from any thread: wakes a main thread blocked in WaitMessage.
   bool PostMessage(const Message& msg) override;
   void PostQuitMessage(int exitCode) override;

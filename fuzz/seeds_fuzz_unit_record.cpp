@@ -1,0 +1,42 @@
+// Writes the seed corpus of fuzz_unit_record into the folder given: unit records from the
+// writer, of a tank at rest, a wreck, a selected Advancer and a unit with part records.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "mkdata/unit_record.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: seeds_fuzz_unit_record DIR\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  mkdata::UnitRecord tank;
+  mkdata::UnitRecord wreck;
+  wreck.dying = 1;
+  wreck.dyingCountdown = 40;
+  wreck.wreckWeight = 3;
+  wreck.type = 8;
+  mkdata::UnitRecord advancer;
+  advancer.type = 40;
+  advancer.id = 0x600001;
+  advancer.flying = 1;
+  advancer.maxHitPoints = advancer.hitPoints = 800;
+  advancer.deathThreshold = 20;
+  advancer.hoverPhase = 41;
+  advancer.selected[0] = 1;
+  mkdata::UnitRecord parts;
+  parts.turret = mkdata::Bytes{1, 0, 0x3D, 0x39};
+  parts.chassis = mkdata::Bytes{2, 0, 0x62, 0x34};
+  const std::pair<const char*, mkdata::UnitRecord*> seeds[] = {
+      {"tank", &tank}, {"wreck", &wreck}, {"advancer", &advancer}, {"parts", &parts}};
+  std::string error;
+  for (const auto& [name, record] : seeds) {
+    if (!mkdata::WriteBinaryFile(dir / name, mkdata::UnitRecordBytes(*record), &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
