@@ -10,12 +10,14 @@
 #include "app/random.h"
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/projectiles/bullet.h"
+#include "battlefield/units/unit.h"
 #include "building_fixture.h"
 
 class ShotsTest : public BuildingWorldTest {
  protected:
   void SetUp() override {
     BuildingWorldTest::SetUp();
+    BuildSquaresTable();
     InitBlastRingOffsets();
     ClearEffects();
   }

@@ -13,10 +13,9 @@ Bytes BulletRecordBytes(const BulletRecord& b) {
   ByteWriter w;
   w.U16(b.schema).U16(b.magic);
   const int32_t pathEnd = b.pathEnd >= 0 ? b.pathEnd : static_cast<int32_t>(b.path.size());
-  for (const int32_t v : {b.x, b.y, b.height, b.pathIndex, pathEnd, b.trailCountdown,
-                          b.trailPeriod, b.heading, b.kind, b.reserved1, b.damage, b.speed,
-                          b.reserved2, b.frame, b.frameCount, b.frameCountdown, b.frameDelay,
-                          b.pictureSet, b.reserved3})
+  for (const int32_t v : {b.x, b.y, b.height, b.pathIndex, pathEnd, b.trailCountdown, b.trailPeriod,
+                          b.heading, b.kind, b.reserved1, b.damage, b.speed, b.reserved2, b.frame,
+                          b.frameCount, b.frameCountdown, b.frameDelay, b.pictureSet, b.reserved3})
     w.I32(v);
   w.U32(b.target);
   for (const int32_t v : {b.side, b.variant, b.chainBudget, b.chainStep}) w.I32(v);
@@ -27,8 +26,8 @@ Bytes BulletRecordBytes(const BulletRecord& b) {
     w.I32(i >= 0 && i < static_cast<int>(b.path.size()) ? b.path[static_cast<size_t>(i)] : 0);
   if (b.schema >= 2) {
     w.U32(b.id);
-    for (const int32_t v : {b.startX, b.startY, b.endX, b.endY, b.startOffset, b.launchSeconds,
-                            b.launchTick, b.sent})
+    for (const int32_t v :
+         {b.startX, b.startY, b.endX, b.endY, b.startOffset, b.launchSeconds, b.launchTick, b.sent})
       w.I32(v);
     w.U8(b.firstUpdatePending);
   }
