@@ -12,7 +12,9 @@ BulletRecord::BulletRecord() {
 Bytes BulletRecordBytes(const BulletRecord& b) {
   ByteWriter w;
   w.U16(b.schema).U16(b.magic);
-  const int32_t pathEnd = b.pathEnd >= 0 ? b.pathEnd : static_cast<int32_t>(b.path.size());
+  const int32_t pathEnd = b.pathEnd != BulletRecord::kPathEndFromPoints
+                              ? b.pathEnd
+                              : static_cast<int32_t>(b.path.size());
   for (const int32_t v : {b.x, b.y, b.height, b.pathIndex, pathEnd, b.trailCountdown, b.trailPeriod,
                           b.heading, b.kind, b.reserved1, b.damage, b.speed, b.reserved2, b.frame,
                           b.frameCount, b.frameCountdown, b.frameDelay, b.pictureSet, b.reserved3})

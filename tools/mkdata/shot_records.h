@@ -23,10 +23,11 @@ struct BulletRecord {
   int32_t side = 0, variant = 0, chainBudget = 0, chainStep = 0;
   int32_t sparkDx[15] = {}, sparkDy[15] = {}, sparkFrame[15] = {};
   // One height per point; the path's points as (x, y) pairs. Only the points from the path
-  // index on are written; pathEnd < 0 writes twice the number of points.
+  // index on are written; the path end written is the number of path values unless given.
+  static constexpr int32_t kPathEndFromPoints = INT32_MIN;
   std::vector<int32_t> heights = std::vector<int32_t>(100, 0);
   std::vector<int32_t> path;
-  int32_t pathEnd = -1;
+  int32_t pathEnd = kPathEndFromPoints;
   // From schema 2.
   uint32_t id = 0x1400000;  // category 5, side 0, slot 0
   int32_t startX = 100, startY = 100, endX = 200, endY = 100, startOffset = 0;
