@@ -5,14 +5,14 @@
 #include "app/game_clock.h"
 #include "app/numeric.h"
 #include "app/random.h"
-#include "battlefield/effects/effect_io.h"
+#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_sprites.h"
 #include "display/blitters.h"
 #include "display/save_under.h"
 
 KORVANTH_IMPLEMENT_SERIAL(AnimSprite, 1)
 
-using effects::Io;
+using record::Io;
 
 namespace {
 

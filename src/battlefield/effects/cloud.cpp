@@ -5,7 +5,7 @@
 #include "app/game_clock.h"
 #include "app/numeric.h"
 #include "app/random.h"
-#include "battlefield/effects/effect_io.h"
+#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_sprites.h"
 #include "battlefield/map/play_map.h"
 #include "display/blitters.h"
@@ -73,15 +73,15 @@ void CCloud::SaveBackground() {
 void CCloud::Serialize(CArchive& ar) {
   ar.ClassHeader(kCloudMagic);
   int32_t x = m_X, y = m_Y, speed = m_Speed;
-  effects::Io(ar, x);
-  effects::Io(ar, y);
-  effects::Io(ar, speed);
+  record::Io(ar, x);
+  record::Io(ar, y);
+  record::Io(ar, speed);
   if (ar.IsStoring()) return;
   // The speed is a row of the speed-step table; one outside it would read past the table, and
   // a position far off the map would overflow as the cloud moves on.
   constexpr int kFar = 1 << 24;
   if (speed < 0 || speed > kLastSpeedRow || x < -kFar || x > kFar || y < -kFar || y > kFar)
-    throw CArchiveException(CArchiveException::badIndex);
+    record::Refuse();
   m_X = x;
   m_Y = y;
   m_Speed = speed;

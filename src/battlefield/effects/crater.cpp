@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "battlefield/effects/effect_io.h"
+#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/effects/effect_sprites.h"
 #include "display/blitters.h"
@@ -33,5 +33,5 @@ bool Crater::Draw(int pitch, uint16_t* pixels) {
 
 void Crater::Serialize(CArchive& ar) {
   ar.ClassHeader(kCraterMagic);
-  for (int32_t* v : {&m_X, &m_Y, &m_Picture, &m_RedrawCountdown}) effects::Io(ar, *v);
+  for (int32_t* v : {&m_X, &m_Y, &m_Picture, &m_RedrawCountdown}) record::Io(ar, *v);
 }

@@ -4,7 +4,7 @@
 
 #include "app/game_clock.h"
 #include "app/random.h"
-#include "battlefield/effects/effect_io.h"
+#include "battlefield/record_io.h"
 #include "battlefield/projectiles/bullet.h"
 #include "battlefield/registry/registry.h"
 
@@ -51,5 +51,5 @@ bool Smoke::Update() {
 void Smoke::Serialize(CArchive& ar) {
   ar.ClassHeader(kSmokeMagic);
   for (int32_t* v : {&m_X, &m_Y, &m_Spare, &m_Suppressed, &m_PuffsLeft, &m_Countdown})
-    effects::Io(ar, *v);
+    record::Io(ar, *v);
 }

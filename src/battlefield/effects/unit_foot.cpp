@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "app/game_clock.h"
-#include "battlefield/effects/effect_io.h"
+#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_sprites.h"
 #include "display/blitters.h"
 #include "display/save_under.h"
@@ -55,6 +55,6 @@ void CUnitFoot::SaveBackground() {
 
 void CUnitFoot::Serialize(CArchive& ar) {
   ar.ClassHeader(kUnitFootMagic);
-  for (int32_t* v : {&m_X, &m_Y, &m_StageCountdown, &m_Frame, &m_Kind}) effects::Io(ar, *v);
+  for (int32_t* v : {&m_X, &m_Y, &m_StageCountdown, &m_Frame, &m_Kind}) record::Io(ar, *v);
   if (ar.IsLoading() && (m_Kind < 0 || m_Kind > 2)) m_Kind = 0;
 }

@@ -10,25 +10,14 @@
 
 #include "battlefield/projectiles/bullet.h"
 #include "battlefield/projectiles/bullet_kinds.h"
+#include "battlefield/record_io.h"
 #include "display/sprite_sets.h"
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
-[[noreturn]] void Refuse() {
-  throw CArchiveException(CArchiveException::badIndex);
-}
-
-bool InRange(int64_t v, int64_t low, int64_t high) {
-  return v >= low && v <= high;
-}
+using record::InRange;
+using record::Io;
+using record::Refuse;
 
 // Positions, heights and amounts beyond this would overflow the distances and sums made
 // with them.
