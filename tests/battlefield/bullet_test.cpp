@@ -172,6 +172,14 @@ TEST_F(BulletFlightTest, ABulletGivenAnIdCatchesUpFromItsLaunchTime) {
   AdvanceClock(1);
   ASSERT_TRUE(b->Update());
   EXPECT_EQ(b->m_X, 100 + 210);
+  // Without an id the bullet starts from the frame, whatever launch time it was given.
+  auto* fresh = new CBullet;
+  fresh->Init(kBulletPanzerShot, 40, 100, 200, 700, 200, 1);
+  RegisterBullet(fresh, CGameTime{3, 0}, 0);
+  EXPECT_EQ(fresh->m_FirstUpdatePending, 0);
+  AdvanceClock(1);
+  ASSERT_TRUE(fresh->Update());
+  EXPECT_EQ(fresh->m_X, 100 + 30);
 }
 
 TEST_F(BulletFlightTest, TrailsFollowTheirPeriodsAndTheBombSpeedsUp) {
