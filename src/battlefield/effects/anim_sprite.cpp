@@ -5,8 +5,8 @@
 #include "app/game_clock.h"
 #include "app/numeric.h"
 #include "app/random.h"
-#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_sprites.h"
+#include "battlefield/record_io.h"
 #include "display/blitters.h"
 #include "display/save_under.h"
 

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/effects/effect_sprites.h"
+#include "battlefield/record_io.h"
 #include "display/blitters.h"
 
 KORVANTH_IMPLEMENT_SERIAL(Crater, 1)

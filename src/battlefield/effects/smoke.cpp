@@ -4,8 +4,8 @@
 
 #include "app/game_clock.h"
 #include "app/random.h"
-#include "battlefield/record_io.h"
 #include "battlefield/projectiles/bullet.h"
+#include "battlefield/record_io.h"
 #include "battlefield/registry/registry.h"
 
 KORVANTH_IMPLEMENT_SERIAL(Smoke, 1)

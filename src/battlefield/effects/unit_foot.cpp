@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "app/game_clock.h"
-#include "battlefield/record_io.h"
 #include "battlefield/effects/effect_sprites.h"
+#include "battlefield/record_io.h"
 #include "display/blitters.h"
 #include "display/save_under.h"
 
