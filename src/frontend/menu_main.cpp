@@ -33,7 +33,8 @@ constexpr int kFirstLabel = 6, kFirstHoveredLabel = 12;
 void StartTutorial() {
   NetClose();
   NewGame();
-  StartLevel(0, CString(), false);
+  // A tutorial that cannot be loaded leaves the menu as it is.
+  if (!StartLevel(0, CString(), false)) return;
   g_Options[g_LocalPlayer].Load();
   SetGameState(kStateTutorialStart);
 }
