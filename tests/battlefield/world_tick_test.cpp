@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "app/random.h"
+#include "battlefield/ai/computer_player.h"
 #include "battlefield/buildings/building.h"
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/level_script.h"
@@ -333,6 +334,8 @@ TEST_F(WorldTickTest, NewGameLeavesNothingBehind) {
   g_TutorialStep = 3;
   g_StateChanged = 0;
   g_NewGameMark = 0;
+  g_AdvancerLossX[1].Add(3);
+  g_AdvancerLossY[1].Add(4);
 
   NewGame();
   for (int side = 0; side < kMaxSides; ++side) {
@@ -348,6 +351,8 @@ TEST_F(WorldTickTest, NewGameLeavesNothingBehind) {
                    g_Craters.GetSize(), g_Clouds.GetSize(), g_MessageTexts.GetSize(),
                    g_MessageTimes.GetSize(), g_SavedRects.GetSize()})
     EXPECT_EQ(size, 0);
+  EXPECT_TRUE(g_AdvancerLossX[1].IsEmpty());
+  EXPECT_TRUE(g_AdvancerLossY[1].IsEmpty());
   EXPECT_TRUE(g_Map.m_Objects.empty());
   EXPECT_TRUE(g_FogChangedCells[0].empty());
   EXPECT_TRUE(g_FogChangedCells[1].empty());
