@@ -134,7 +134,9 @@ void CUfo::Launch(int kind, int targetX, int targetY, int side) {
       m_X = rightEntry;
       m_Y = m_Y - m_Y % 32 + 16;
       m_TargetY = m_TargetY - m_TargetY % 32 + 16;
-      if (++g_CarrierPackCounter > 9 || g_CarrierPackCounter < 0) g_CarrierPackCounter = 0;
+      // 1, 2, ..., 9, 0; a counter out of that range (a damaged saved game) starts at 0.
+      g_CarrierPackCounter =
+          g_CarrierPackCounter >= 0 && g_CarrierPackCounter < 9 ? g_CarrierPackCounter + 1 : 0;
       m_Pack = g_CarrierPackCounter;
       m_AnimACount = 4;
       m_AnimADelay = 2;
