@@ -7,6 +7,8 @@
 // at move start; bytes waiting, upgrade mark, attacking a building (schema 1: only the first
 // two); the current command; the queue (count, records); the long path and the fine path
 // (count, x, y pairs); for the Advancer the tool's record.
+#include <initializer_list>
+
 #include "app/numeric.h"
 #include "battlefield/map/play_map.h"
 #include "battlefield/units/unit.h"
@@ -94,14 +96,6 @@ bool CUnitChassis::IsFlying() const {
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
 [[noreturn]] void Refuse() {
   throw CArchiveException(CArchiveException::badIndex);
 }
@@ -122,11 +116,11 @@ constexpr int kMapPixels = kMapSize * 32;
 // points, and their tiles index the grids).
 void TransferPath(CArchive& ar, CArray<PathPoint>& path, int maxPoints, int limit) {
   int32_t count = path.GetSize();
-  Io(ar, count);
+  ar.Exchange(count);
   if (ar.IsStoring()) {
     for (PathPoint& p : path) {
-      Io(ar, p.x);
-      Io(ar, p.y);
+      ar.Exchange(p.x);
+      ar.Exchange(p.y);
     }
     return;
   }
@@ -134,8 +128,8 @@ void TransferPath(CArchive& ar, CArray<PathPoint>& path, int maxPoints, int limi
   CArray<PathPoint> loaded;
   loaded.SetSize(count);
   for (PathPoint& p : loaded) {
-    Io(ar, p.x);
-    Io(ar, p.y);
+    ar.Exchange(p.x);
+    ar.Exchange(p.y);
     if (!InRange(p.x, 0, limit - 1) || !InRange(p.y, 0, limit - 1)) Refuse();
   }
   path = std::move(loaded);
@@ -145,8 +139,18 @@ bool IsHeadingCount(int headings) {
   return headings == 8 || headings == 16 || headings == 32;
 }
 
+// Counters beyond this would overflow as the chassis counts with them.
+constexpr int kCountLimit = 1 << 30;
+
+bool Countable(std::initializer_list<int32_t> values) {
+  for (const int32_t v : values)
+    if (!InRange(v, -kCountLimit, kCountLimit)) return false;
+  return true;
+}
+
 // Refuses what movement and drawing would use as an index out of range: tiles index the
-// grids, the speed and the move tick the speed-step tables, headings the direction steps.
+// grids, the speed and the move tick the speed-step tables, headings the direction steps, the
+// animation frame the body frames; and counters that would overflow.
 void Check(const CUnitChassis& c) {
   const bool tiles =
       InRange(c.m_TileLeftX, 0, kMapSize - 1) && InRange(c.m_TileLeftY, 0, kMapSize - 1) &&
@@ -156,7 +160,11 @@ void Check(const CUnitChassis& c) {
       !InRange(c.m_DesiredHeading, 0, c.m_Headings - 1) ||
       !InRange(c.m_ChassisKind, kChassisNone, kChassisRogon) ||
       !InRange(c.m_Speed, 0, kSpeedStepRows - 1) || !InRange(c.m_MoveTime.tick, 0, 59) ||
-      !InRange(c.m_AnimFrames, 0, kChassisFrames))
+      !InRange(c.m_AnimFrames, 0, kChassisFrames) || !InRange(c.m_AnimFrame, 0, kChassisFrames))
+    Refuse();
+  if (!Countable({c.m_TurnCountdown, c.m_TurnDelay, c.m_AnimCountdown, c.m_AnimDelay,
+                  c.m_AdvancerFrameCountdown, c.m_ReplanCountdown, c.m_IdleCounter, c.m_AttackRange,
+                  c.m_MoveTime.seconds}))
     Refuse();
 }
 
@@ -206,23 +214,23 @@ void CUnitChassis::Serialize(CArchive& ar) {
                      &m_MoveTime.seconds,
                      &m_MoveTime.tick,
                      &m_HeadingAtMoveStart})
-    Io(ar, *v);
+    ar.Exchange(*v);
   m_Id = static_cast<ObjectId>(id);
   m_ActionBuilding = static_cast<ObjectId>(building);
   m_DestX = static_cast<uint32_t>(destX);
   m_DestY = static_cast<uint32_t>(destY);
   if (ar.IsLoading()) Check(*this);
 
-  Io(ar, m_Waiting);
-  Io(ar, m_UpgradeMark);
+  ar.Exchange(m_Waiting);
+  ar.Exchange(m_UpgradeMark);
   if (ar.IsStoring() || schema >= 2)
-    Io(ar, m_AttackingBuilding);
+    ar.Exchange(m_AttackingBuilding);
   else
     m_AttackingBuilding = 0;
 
   m_CurrentCommand.Serialize(ar);
   int32_t queued = m_CommandQueue.GetSize();
-  Io(ar, queued);
+  ar.Exchange(queued);
   if (ar.IsStoring()) {
     for (CUnitCommand& command : m_CommandQueue) command.Serialize(ar);
   } else {
