@@ -6,13 +6,12 @@
 
 #include "mkdata/bytes.h"
 #include "mkdata/picture_writer.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_picture DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto found = fuzz::SeedFolder(argc, argv, "seeds_fuzz_picture");
+  if (!found) return 2;
+  const std::filesystem::path dir = *found;
   struct Seed {
     const char* name;
     int width, height, channels;

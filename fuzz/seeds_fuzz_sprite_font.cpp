@@ -7,13 +7,12 @@
 #include "mkdata/bytes.h"
 #include "mkdata/data_folder.h"
 #include "mkdata/font_sprites.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_sprite_font DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto found = fuzz::SeedFolder(argc, argv, "seeds_fuzz_sprite_font");
+  if (!found) return 2;
+  const std::filesystem::path dir = *found;
   mkdata::DataFolder folder{dir, {}};
   std::string error;
   if (!mkdata::WriteFontSpritesStage(folder, &error)) {

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "mkdata/video_writer.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_video DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto found = fuzz::SeedFolder(argc, argv, "seeds_fuzz_video");
+  if (!found) return 2;
+  const std::filesystem::path dir = *found;
   std::string error;
   if (!mkdata::WriteVideoClip(dir / "tone", 16, 8, 3, 10, &error, 440) ||
       !mkdata::WriteVideoClip(dir / "silent", 8, 8, 2, 25, &error)) {

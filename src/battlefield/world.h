@@ -8,8 +8,8 @@
 
 constexpr int kMaxCredits = 99999;
 constexpr int kMaxResearch = 9999;
-// The draw list of the scene holds this many units.
-constexpr int kDrawListCapacity = 1000;
+// The draw list of the scene holds every unit the tables allow.
+constexpr int kDrawListCapacity = kMaxSides * kMaxUnits;
 
 // Per side: credits (pay for sentries), research points (pay for slot upgrades) and the sum of
 // the levels of its intact WindTraps (speeds production up).

@@ -276,7 +276,6 @@ void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op
   Walk<kColour>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
     uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
     const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
-    __builtin_prefetch(d + 4 * pitch, 1);
     ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
   });
 }

@@ -57,6 +57,9 @@ TEST_F(FrameTest, StartUpEntersTheLoadingState) {
 TEST_F(FrameTest, VideoAndLoadingStatesProduceNoTicksAndDropTheirTime) {
   for (int state : {int{kStateLoading}, int{kStateIntroVideo}, int{kStateOutroVideo},
                     int{kStateMissionVideo}}) {
+    // Mission 1 has a clip to show; a mission without one would start at once, and the level
+    // start's clock reset leaves one tick due.
+    SetStateParam(1);
     SetGameState(state);
     ResetGameClock();
     g_StepsThisFrame = 0;

@@ -2,6 +2,7 @@
 
 #include "battlefield/buildings/building.h"
 #include "battlefield/projectiles/bullet.h"
+#include "ingame/announcements.h"
 #include "unit_fixture.h"
 
 namespace {
@@ -281,6 +282,12 @@ TEST_F(AdvancerTest, BodyFrameEveryThreeTicksAndIdleCounterCycle) {
     if (chassis_->m_IdleCounter == -840) announced.push_back(tick);
   }
   EXPECT_EQ(announced, (std::vector<int>{420, 1680, 2940}));
+  int rows = 0;
+  for (const CActionSituationRow& row : g_ActionSituation[0].m_Rows)
+    rows += row.m_Text == CString(kAnnouncementEvents[kEventAdvancerDisengaged].text);
+  EXPECT_GE(rows, 1);
+  EXPECT_EQ(g_ActionSituation[0].m_LastEventX, static_cast<int>(advancer_->m_X));
+  EXPECT_EQ(g_ActionSituation[0].m_LastEventY, static_cast<int>(advancer_->m_Y));
   // a command (or a busy tool) restarts the count
   chassis_->m_CurrentCommand.m_Kind = kCommandMove;
   Tick();

@@ -86,19 +86,8 @@ class UnitTest : public WorldTest {
   }
   // The value of the shared stream at read position i, modulo n.
   static int Drawn(int i, int n) { return static_cast<uint16_t>(i * 37 + 11) % n; }
-  // A unit of the type in the cell. Where the chassis' own set-up has not stored them, its
-  // chassis gets the unit's type, side, id and chassis kind and its idle command.
-  CUnit* Make(int type, int cellX, int cellY, int side = 0) {
-    CUnit* unit = CreateUnit(cellX, cellY, side, type, 0);
-    if (unit && unit->m_Chassis && unit->m_Chassis->m_Type == 0) {
-      CUnitChassis& c = *unit->m_Chassis;
-      c.m_Type = type;
-      c.m_Side = side;
-      c.m_Id = unit->m_Id;
-      c.m_ChassisKind = FindUnitType(type)->chassisKind;
-      c.StartCommand();
-    }
-    return unit;
+  static CUnit* Make(int type, int cellX, int cellY, int side = 0) {
+    return CreateUnit(cellX, cellY, side, type, 0);
   }
   int BulletCount() const {
     int n = 0;

@@ -52,6 +52,8 @@ constexpr int kHeaderSwitchBytes = 84;
 constexpr int kHeaderSwitchBytesPerSide = 10;
 // The Advancer rate after ResetHeader.
 constexpr int kDefaultAdvancerRate = 10;
+// A script gives a side at most this many strikes of a kind.
+constexpr int kMaxScriptStrikes = 99;
 
 // The header of the current level, and the chosen network level's header as edited in the
 // lobby (same layout).
@@ -78,7 +80,9 @@ class CEditorScript : public CObject {
   // Reads only the level number and the header into the caller's buffer, applying nothing;
   // false after a box (the header of the game is then reset).
   bool LoadHeaderFile(const CString& path, LevelHeader* header, int* level);
-  void ReadHeader(CArchive& ar, LevelHeader* header, int* level);
+  // Schema, magic, level number and header; returns the schema. A wrong magic word throws
+  // CArchiveException::badIndex.
+  int ReadHeader(CArchive& ar, LevelHeader* header, int* level);
   // Zeroes g_LevelHeader and sets the Advancer rates of sides 0 and 1 to 10.
   static void ResetHeader();
 };

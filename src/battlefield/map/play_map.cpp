@@ -90,7 +90,10 @@ CPlayMap::CPlayMap() {
   g_DisplayLinks.updateScrollLimits = [] { g_Map.UpdateScrollLimits(); };
 }
 
-CPlayMap::~CPlayMap() = default;
+// The map owns its objects.
+CPlayMap::~CPlayMap() {
+  DeleteObjects();
+}
 
 void CPlayMap::UpdateScrollLimits() {
   // A map smaller than the screen has no room to scroll.

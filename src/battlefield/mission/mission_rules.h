@@ -16,3 +16,7 @@ extern int32_t g_CountdownSeconds;
 // 1 once the countdown has reached 0:00; level 1 uses it as its scripted event's flag.
 extern uint8_t g_CountdownFired;
 extern int32_t g_CountdownOutcome;
+
+// A CarryAll of the local side flying to the target (map pixels) with the cargo pack; its
+// start is moved sideways by xOffset. Level openings and countdown events send them.
+void LaunchCarrier(int targetX, int targetY, int pack, int xOffset = 0);

@@ -159,10 +159,7 @@ void CUnit::Init(int cellX, int cellY, int side, int type, int slot, ObjectId id
 
   const UnitTypeRow* row = FindUnitType(type);
   m_Chassis = std::make_unique<CUnitChassis>();
-  // The chassis' set-up refuses exactly the types without a chassis kind; the table keeps a
-  // chassis for the others while that set-up still refuses everything.
-  const bool chassisReady = m_Chassis->Init(side, type, m_Id);
-  if (chassisReady || (row && row->chassisKind != kChassisNone)) {
+  if (m_Chassis->Init(side, type, m_Id)) {
     m_Chassis->m_Owner = this;
     m_Chassis->m_ClaimedX = m_Chassis->m_ReservedNextX = cellX;
     m_Chassis->m_ClaimedY = m_Chassis->m_ReservedNextY = cellY;

@@ -27,14 +27,6 @@ constexpr int kAdvancerFrames = 32;
 constexpr int kAdvancerFrameTicks = 2;
 constexpr int kRaySoundEvery = 3;
 
-template <class T>
-void Io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 int TileCentre(int tile) {
   return tile * 32 + 16;
 }
@@ -80,13 +72,13 @@ void CUnitCommand::Set(int kind, int x, int y, int spare1, int spare2) {
 
 void CUnitCommand::Serialize(CArchive& ar) {
   ar.ClassHeader(kUnitCommandMagic, 1);
-  Io(ar, m_Kind);
-  Io(ar, m_X);
-  Io(ar, m_Y);
-  Io(ar, m_Spare1);
-  Io(ar, m_Spare2);
+  ar.Exchange(m_Kind);
+  ar.Exchange(m_X);
+  ar.Exchange(m_Y);
+  ar.Exchange(m_Spare1);
+  ar.Exchange(m_Spare2);
   uint8_t valid = m_Valid ? 1 : 0;
-  Io(ar, valid);
+  ar.Exchange(valid);
   m_Valid = valid ? 1 : 0;
 }
 

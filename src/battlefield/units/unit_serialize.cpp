@@ -10,18 +10,10 @@
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 // A flag byte: written as 0 or 1, any other value read as 1.
 void IoFlag(CArchive& ar, uint8_t& flag) {
   uint8_t v = flag ? 1 : 0;
-  Io(ar, v);
+  ar.Exchange(v);
   flag = v ? 1 : 0;
 }
 
@@ -33,35 +25,35 @@ void IoFlag(CArchive& ar, uint8_t& flag) {
 
 void CUnit::Serialize(CArchive& ar) {
   ar.ClassHeader(kUnitMagic, 1);
-  Io(ar, m_X);
-  Io(ar, m_Y);
-  Io(ar, m_BoxLeft);
-  Io(ar, m_BoxTop);
-  Io(ar, m_BoxWidth);
-  Io(ar, m_BoxHeight);
-  Io(ar, m_MaxHitPoints);
-  Io(ar, m_HitPoints);
-  Io(ar, m_DeathThreshold);
-  Io(ar, m_RevealRadius);
-  Io(ar, m_Id);
-  Io(ar, m_Type);
-  Io(ar, m_Reserved1);
-  Io(ar, m_Side);
-  Io(ar, m_Reserved2);
-  Io(ar, m_HealthBarOffset);
-  Io(ar, m_OwningBuilding);
-  Io(ar, m_FlashCountdown);
-  Io(ar, m_FlashVisible);
-  Io(ar, m_FlashesLeft);
-  Io(ar, m_AttackTarget);
-  Io(ar, m_AirTarget);
-  Io(ar, m_HoverPhase);
-  Io(ar, m_HoverHeight);
-  Io(ar, m_IdleCountdown);
-  Io(ar, m_HitCountdown);
-  Io(ar, m_SecondHitCountdown);
-  Io(ar, m_DyingCountdown);
-  Io(ar, m_WreckWeight);
+  ar.Exchange(m_X);
+  ar.Exchange(m_Y);
+  ar.Exchange(m_BoxLeft);
+  ar.Exchange(m_BoxTop);
+  ar.Exchange(m_BoxWidth);
+  ar.Exchange(m_BoxHeight);
+  ar.Exchange(m_MaxHitPoints);
+  ar.Exchange(m_HitPoints);
+  ar.Exchange(m_DeathThreshold);
+  ar.Exchange(m_RevealRadius);
+  ar.Exchange(m_Id);
+  ar.Exchange(m_Type);
+  ar.Exchange(m_Reserved1);
+  ar.Exchange(m_Side);
+  ar.Exchange(m_Reserved2);
+  ar.Exchange(m_HealthBarOffset);
+  ar.Exchange(m_OwningBuilding);
+  ar.Exchange(m_FlashCountdown);
+  ar.Exchange(m_FlashVisible);
+  ar.Exchange(m_FlashesLeft);
+  ar.Exchange(m_AttackTarget);
+  ar.Exchange(m_AirTarget);
+  ar.Exchange(m_HoverPhase);
+  ar.Exchange(m_HoverHeight);
+  ar.Exchange(m_IdleCountdown);
+  ar.Exchange(m_HitCountdown);
+  ar.Exchange(m_SecondHitCountdown);
+  ar.Exchange(m_DyingCountdown);
+  ar.Exchange(m_WreckWeight);
   if (ar.IsLoading()) {
     // The position names grid cells, the side indexes per-side tables, the hover phase the bob
     // table and the death threshold divides the health bar.

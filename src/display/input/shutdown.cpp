@@ -1,6 +1,7 @@
 #include "app/error_box.h"
 #include "app/game_app.h"
 #include "app/game_frame.h"
+#include "battlefield/world.h"
 #include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
 #include "net/net_session.h"
@@ -19,5 +20,6 @@ void CGameFrame::Shutdown() {
   // The session sets the network event while it runs, so it closes before the event goes.
   NetClose();
   StopNetThread();
+  ClearWorld();
   ReleaseAll();
 }

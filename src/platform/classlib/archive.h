@@ -39,6 +39,16 @@ class CArchive {
   // CArchiveException::badIndex when the magic word is not the class's own. Returns the schema
   // read (or written).
   uint16_t ClassHeader(uint16_t magic, uint16_t schema = 1);
+  // One field of a Serialize that serves both directions: written when storing, read when
+  // loading.
+  template <class T>
+  CArchive& Exchange(T& value) {
+    if (IsStoring())
+      *this << value;
+    else
+      *this >> value;
+    return *this;
+  }
 
   CArchive& operator<<(uint8_t v);
   CArchive& operator<<(int8_t v);

@@ -105,8 +105,8 @@ void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
   if (std::this_thread::get_id() != mainThread_) return;
   // Small writes onto the primary (cursor copies) are shown with the next whole-frame present,
   // so that a frame is not presented twice. Screens that draw straight onto the primary
-  // without frames (the loading bar) are shown at most every 16 ms, and their last state by
-  // ShowHeldPresent.
+  // without frames (the loading bar) are shown at most every 16 ms (see PresentThrottle), and
+  // their last state by ShowHeldPresent.
   const uint32_t now = SDL_GetTicks();
   if (!throttle_.Admit(now, major)) return;
   const bool vsync = major && (flipped || vblankRequested_);
@@ -117,6 +117,7 @@ void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
     FitWindow();
   }
   Show(primary, vsync);
+  throttle_.Shown(SDL_GetTicks());
 }
 
 void SdlDraw::ShowHeld(const Surface& primary) {
@@ -125,6 +126,7 @@ void SdlDraw::ShowHeld(const Surface& primary) {
   if (!throttle_.TakeHeld(SDL_GetTicks(), &wait)) return;
   if (wait) SDL_Delay(wait);
   Show(primary, false);
+  throttle_.Shown(SDL_GetTicks());
 }
 
 // True when the primary shows what the last present showed; the copy is kept up to date.

@@ -33,7 +33,7 @@ class SdlDraw : public DrawDevice {
   ~SdlDraw() override;
 
   // The presents shown so far, and the shortest time between two of them.
-  int ShownCount() const { return throttle_.Shown(); }
+  int ShownCount() const { return throttle_.ShownCount(); }
   uint32_t ClosestShownMs() const { return throttle_.ClosestMs(); }
 
  protected:
