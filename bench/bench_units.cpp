@@ -1,5 +1,5 @@
-// A headless world of 1000 ground units per side, each side ordered across the map to the
-// other's half, run tick by tick as the world tick runs its units (every unit's update, the
+// A headless world of 1000 ground units per side, each side ordered across the map toward the
+// other, run tick by tick as the world tick runs its units (every unit's update, the
 // removal of finished ones, the grid rebuild once per game second). Each iteration is one tick;
 // the counters give the tick's time in ms at the median and the 99th percentile, and the 99th
 // percentile over the frame budget of 16.7 ms (p99_vs_frame; 1 fills a whole frame).
@@ -43,15 +43,17 @@ void SetUpWorld() {
   g_SharedRandomCount = static_cast<int>(g_BenchRandom.size());
   g_SyncRandom = 0;
   g_Map.BuildAllGrids();
-  // Blue in the columns 4..23, green in 104..123, 50 rows each; each unit is sent to the
-  // mirrored cell of the other half.
+  // Blue in the columns 4..23, green in 104..123, 50 rows each; each unit is sent 50 columns
+  // toward the other side (the long-path search reaches about 62 tiles in open ground), so the
+  // two groups meet in the middle.
   for (int side = 0; side < 2; ++side)
     for (int i = 0; i < kUnitsPerSide; ++i) {
       const int col = i / 50, row = i % 50;
       const int x = side == 0 ? 4 + col : 123 - col, y = 20 + row;
       CUnit* unit = CreateUnit(x, y, side, 1 + i % 15, 0);
       if (unit && unit->m_Chassis)
-        unit->m_Chassis->SetCommand(kCommandMove, (127 - x) * 32 + 16, y * 32 + 16, 0, 0);
+        unit->m_Chassis->SetCommand(kCommandMove, (side == 0 ? x + 50 : x - 50) * 32 + 16,
+                                    y * 32 + 16, 0, 0);
     }
   g_GameTime = g_PrevGameTime = CGameTime{};
 }

@@ -53,6 +53,8 @@ class MenuSprites {
   void Free();
   bool Loaded() const { return buffer_ != nullptr; }
   const SpriteFrame* Frame(int index) const;
+  // The frame table (capacity entries, null where nothing was loaded), for animations.
+  SpriteFrame* const* Frames() const { return frames_.data(); }
 
  private:
   std::vector<SpriteFrame*> frames_;

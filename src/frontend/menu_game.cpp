@@ -32,7 +32,11 @@ void Restart() {
   if (g_LevelNumber == 0) {
     NetClose();
     NewGame();
-    StartLevel(0, CString(), false);
+    // A level that cannot be loaded is not played.
+    if (!StartLevel(0, CString(), false)) {
+      SetGameState(kStateMainMenu);
+      return;
+    }
     g_Options[g_LocalPlayer].Load();
     SetGameState(kStateTutorialStart);
     return;

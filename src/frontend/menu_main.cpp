@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "app/random.h"
+#include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/level_load.h"
 #include "battlefield/world.h"
 #include "display/blitters.h"
@@ -32,7 +33,8 @@ constexpr int kFirstLabel = 6, kFirstHoveredLabel = 12;
 void StartTutorial() {
   NetClose();
   NewGame();
-  StartLevel(0, CString(), false);
+  // A tutorial that cannot be loaded leaves the menu as it is.
+  if (!StartLevel(0, CString(), false)) return;
   g_Options[g_LocalPlayer].Load();
   SetGameState(kStateTutorialStart);
 }
@@ -66,6 +68,9 @@ void CMenuMain::Release() {
   g_MenuButtonSprites.Free();
   g_MenuCreditsSprites.Free();
   g_MenuLightSprites.Free();
+  // The missiles' trails hold frames of the light sprites just freed.
+  for (AnimSprite* trail : g_AnimSpritesB) delete trail;
+  g_AnimSpritesB.RemoveAll();
 }
 
 int CMenuMain::ItemAt(int x, int y) {

@@ -62,7 +62,11 @@ bool CGameFrame::RunMissionVideo() {
   if (RunVideoScreen(*this, MissionClip(mission), &g_VideoOpened)) return true;
   NetClose();
   NewGame();
-  StartLevel(mission, CString(), false);
+  // A level that cannot be loaded is not played.
+  if (!StartLevel(mission, CString(), false)) {
+    SetGameState(kStateMainMenu);
+    return true;
+  }
   g_Options[g_LocalPlayer].Load();
   SetGameState(kStatePlay);
   return true;

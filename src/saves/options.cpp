@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/error_box.h"
+#include "app/random.h"
+#include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/play_map.h"
 #include "display/input/mouse_thread.h"
 #include "platform/classlib/file.h"
@@ -132,9 +134,22 @@ int COptions::CloudTarget(int cloudLevel) {
 }
 
 void COptions::ApplyClouds() {
-  // The cloud list comes with the effects: at level 0 every cloud is deleted; otherwise new
-  // scattered clouds are appended up to CloudTarget, or clouds at LocalRandom(count) are
-  // deleted down to it.
+  if (m_cloudLevel == 0) {
+    for (CCloud* cloud : g_Clouds) delete cloud;
+    g_Clouds.RemoveAll();
+    return;
+  }
+  const int target = CloudTarget(m_cloudLevel);
+  while (g_Clouds.GetSize() < target) {
+    auto* cloud = new CCloud;
+    cloud->Scatter();
+    g_Clouds.Add(cloud);
+  }
+  while (g_Clouds.GetSize() > target) {
+    const int i = LocalRandom(static_cast<uint16_t>(g_Clouds.GetSize()));
+    delete g_Clouds[i];
+    g_Clouds.RemoveAt(i);
+  }
 }
 
 void COptions::DecClouds() {

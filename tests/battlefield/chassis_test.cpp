@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display/blitters.h"
+#include "display/sprites.h"
 #include "mkdata/chassis_record.h"
 #include "mkdata/sprite_writer.h"
 #include "path_grid_fixture.h"
@@ -24,13 +26,14 @@ class ChassisTest : public UnitTest {
   }
   void TearDown() override {
     for (SpriteFrame*& f : g_ChassisSpritesBlue) f = nullptr;
+    for (SpriteFrame*& f : g_ChassisSpritesGreen) f = nullptr;
     for (SpriteFrame*& f : g_ChassisShadows) f = nullptr;
     UnitTest::TearDown();
   }
   // A frame of the given box in the table entry.
   void PutFrame(SpriteFrame** slot, int width, int height, int hotX, int hotY, int word4 = 0,
-                int word5 = 0) {
-    mkdata::SpriteFrameDesc desc = mkdata::SolidFrame(width, height, hotX, hotY, 0x1234);
+                int word5 = 0, uint16_t colour = 0x1234, bool isColour = true) {
+    mkdata::SpriteFrameDesc desc = mkdata::SolidFrame(width, height, hotX, hotY, colour, isColour);
     frames_.push_back(mkdata::SpriteFrameBytes(desc));
     mkdata::Bytes& bytes = frames_.back();
     bytes[8] = static_cast<uint8_t>(word4);
@@ -195,6 +198,60 @@ TEST_F(ChassisTest, SpriteBoxIsTheUnionOfBodyAndShadow) {
   EXPECT_EQ(rect.bottom, 14 - 10);
 }
 
+TEST_F(ChassisTest, BodyShadowWreckAndFlash) {
+  constexpr int w = 64, h = 64;
+  g_PixelFormat = kPixelFormat565;
+  BuildColourTables();
+  g_ScreenWidth = g_ViewWidth = w;
+  g_ScreenHeight = h;
+  g_ViewX = g_ViewY = 0;
+  AllocateMasks(w, h);
+  constexpr uint16_t kGround = 0x8410, kBlue = 0x001F, kGreen = 0x07E0;
+  CUnit* tank = Make(kKindLightPanzer, 0, 0, 1);
+  CUnitChassis& c = *tank->m_Chassis;
+  c.m_SpriteIndex = c.m_Heading = 3;
+  frames_.reserve(8);
+  const int body = kChassisLight * kChassisFrames + 3;
+  PutFrame(&g_ChassisSpritesBlue[body], 8, 8, 4, 4, 0, 0, kBlue);
+  PutFrame(&g_ChassisSpritesGreen[body], 8, 8, 4, 4, 0, 0, kGreen);
+  PutFrame(&g_ChassisShadows[body], 8, 8, 0, 0, 0, 0, 0, false);  // down-right of the body
+  // The body hangs 10 px above the unit's position (a light chassis).
+  auto draw = [&](bool flash, void (CUnitChassis::*pass)(int, int, bool, int, uint16_t*)) {
+    std::vector<uint16_t> px(w * h, kGround);
+    (c.*pass)(32, 42, flash, w, px.data());
+    return px;
+  };
+  auto at = [](const std::vector<uint16_t>& px, int x, int y) { return px[y * w + x]; };
+
+  std::vector<uint16_t> px = draw(false, &CUnitChassis::DrawBody);
+  EXPECT_EQ(at(px, 30, 30), kGreen);                   // body in its side's colour
+  EXPECT_EQ(at(px, 38, 38), g_Darken6Table[kGround]);  // shadow beside it
+  EXPECT_EQ(at(px, 20, 20), kGround);
+  px = draw(true, &CUnitChassis::DrawBody);
+  EXPECT_EQ(at(px, 30, 30), kGreen | kBlue);  // the blue frame added on top
+  px = draw(false, &CUnitChassis::DrawAirborne);
+  EXPECT_EQ(at(px, 30, 30), kGreen);
+  EXPECT_EQ(at(px, 38, 38), kGround);  // no shadow in the air
+  std::vector<uint16_t> shadow(w * h, kGround);
+  c.DrawShadow(32, 42, w, shadow.data());
+  EXPECT_EQ(at(shadow, 38, 38), g_Darken6Table[kGround]);
+
+  // A wreck needs its shadow and both side frames for the heading; otherwise nothing shows.
+  tank->m_Dying = 1;
+  px = draw(false, &CUnitChassis::DrawBody);
+  EXPECT_EQ(std::count(px.begin(), px.end(), kGround), w * h);
+  constexpr uint16_t kWreck = 0x4208;
+  PutFrame(&g_ChassisSmokeBlue[3], 8, 8, 4, 4, 0, 0, kBlue);
+  PutFrame(&g_ChassisSmokeShadows[3], 8, 8, 0, 0, 0, 0, 0, false);
+  px = draw(false, &CUnitChassis::DrawBody);
+  EXPECT_EQ(std::count(px.begin(), px.end(), kGround), w * h);
+  PutFrame(&g_ChassisSmokeGreen[3], 8, 8, 4, 4, 0, 0, kWreck);
+  px = draw(false, &CUnitChassis::DrawBody);
+  EXPECT_EQ(at(px, 30, 30), kWreck);
+  EXPECT_EQ(at(px, 38, 38), g_Darken6Table[kGround]);
+  FreeMasks();
+}
+
 class ChassisRecordTest : public ChassisTest {
  protected:
   static mkdata::Bytes Stored(CUnitChassis& c) {
@@ -309,6 +366,11 @@ TEST_F(ChassisRecordTest, ValuesThatIndexTablesAreCheckedBeforeUse) {
       {"chassis kind -2", [](mkdata::ChassisRecord& r) { r.chassisKind = -2; }},
       {"speed 2399", [](mkdata::ChassisRecord& r) { r.speed = 2399; }},
       {"move tick 60", [](mkdata::ChassisRecord& r) { r.moveTick = 60; }},
+      {"animation frame past the frames", [](mkdata::ChassisRecord& r) { r.animFrame = 1 << 30; }},
+      {"turn countdown at the bottom",
+       [](mkdata::ChassisRecord& r) { r.turnCountdown = INT32_MIN; }},
+      {"re-plan countdown at the bottom",
+       [](mkdata::ChassisRecord& r) { r.replanCountdown = INT32_MIN; }},
       {"negative queue", [](mkdata::ChassisRecord& r) { r.queue.clear(), r.queueCount = -1; }},
       {"queue past the data", [](mkdata::ChassisRecord& r) { r.queueCount = 3; }},
       {"another magic", [](mkdata::ChassisRecord& r) { r.current.kind = 0, r.schema = 2; }},

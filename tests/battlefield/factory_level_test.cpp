@@ -9,8 +9,7 @@
 
 namespace {
 
-// Needs the world tick, the level start and the units' movement.
-TEST(FactoryLevelTest, DISABLED_AFactoryLetsItsFirstUnitDriveOutOfTheExit) {
+TEST(FactoryLevelTest, AFactoryLetsItsFirstUnitDriveOutOfTheExit) {
   harness::GameHarness game;
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StartCampaignLevel(2));
@@ -37,11 +36,15 @@ TEST(FactoryLevelTest, DISABLED_AFactoryLetsItsFirstUnitDriveOutOfTheExit) {
   const CUnit* unit = fresh();
   ASSERT_NE(unit, nullptr);
   const ObjectId id = unit->m_Id;
+  // Made inside the footprint, above the exit's row.
+  EXPECT_LT(static_cast<int>(unit->m_Y), exitY * 32);
   game.RunTicks(10, 60, false);
   unit = FindUnitById(id);
   ASSERT_NE(unit, nullptr);
-  // Out of the footprint, below the exit row's top edge.
+  // Out of the footprint, on the exit's row or below it.
   EXPECT_GE(static_cast<int>(unit->m_Y), exitY * 32);
+  EXPECT_FALSE(factory->CellOccupied(static_cast<int>(unit->m_X) / 32 - factory->m_TileX,
+                                     static_cast<int>(unit->m_Y) / 32 - factory->m_TileY));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_clock.h"
+#include "app/game_state.h"
 #include "app/globals.h"
 #include "battlefield/air/ufo.h"
 #include "battlefield/buildings/building.h"
@@ -147,6 +148,16 @@ TEST_F(LevelStartTest, FailuresToLoadALevel) {
   EXPECT_EQ(g_LevelNumber, 31);
   EXPECT_EQ(LevelBaseName(7), "m07");
   EXPECT_EQ(LevelBaseName(0), "m00");
+}
+
+TEST_F(LevelStartTest, AMissionWhoseMapIsMissingGoesBackToTheMenu) {
+  fs::remove(Levels() / "m00.map");
+  // Mission 0 has no clip: the video screen starts the level at once.
+  SetStateParam(0);
+  SetGameState(kStateMissionVideo);
+  ASSERT_TRUE(game_.RunFrame());
+  EXPECT_EQ(g_GameState, kStateMainMenu);
+  EXPECT_EQ(Boxes(), "Korvanth: UnableToOpenFile 'data\\levels\\m00.map'|");
 }
 
 TEST_F(LevelStartTest, BuildingGraphicsLoadOnceAtStartUp) {

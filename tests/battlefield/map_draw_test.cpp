@@ -12,6 +12,7 @@
 #include "app/game_app.h"
 #include "app/game_frame.h"
 #include "app/launcher_dlg.h"
+#include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/map_sprites.h"
 #include "battlefield/map/play_map.h"
 #include "battlefield_fixture.h"
@@ -347,6 +348,53 @@ TEST_F(GroundDrawTest, AMapObjectsLayersAndOrder) {
   Draw();
   EXPECT_EQ(Screen(125, 110), blue);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// Craters: a fresh one is drawn once between full redraws, every one at a full redraw, and one
+// that a building now covers is destroyed and frees its tile for a later crater.
+TEST_F(GroundDrawTest, CratersAreDrawnOnceFreshAndVanishUnderBuildings) {
+  const uint16_t ground = PackColour(120, 120, 120);
+  MakeMap(40, 30, [&](int, int) { return ground; });
+  SpriteFrame** craterSet = SpriteSet("__extras\\pustkrat");
+  ASSERT_NE(craterSet, nullptr);
+  craterSet[2] = Keep(mkdata::SolidFrame(8, 8, 4, 4, PackColour(200, 200, 200), true));
+  Draw();
+  ASSERT_EQ(Screen(100, 100), ground);
+  auto add = [](int x, int y) {
+    auto* crater = new Crater;
+    crater->Init(x, y, 2);
+    g_Craters.Add(crater);
+    g_CraterGrid[MapCell(x / 32, y / 32)] = 1;
+  };
+  add(100, 100);
+  g_Map.m_GroundRedraw = 0;
+  g_Map.DrawGround();
+  const uint16_t crater = Screen(100, 100);
+  EXPECT_NE(crater, ground);
+  EXPECT_EQ(Screen(110, 100), ground);
+  EXPECT_EQ(g_Craters[0]->m_RedrawCountdown, 0);
+  FillBackBuffer(ground);
+  g_Map.DrawGround();
+  EXPECT_EQ(Screen(100, 100), ground);  // drawn already
+  Draw();
+  EXPECT_EQ(Screen(100, 100), crater);
+
+  // A building placed over the crater's tile: the next ground drawing drops the crater.
+  const int cell = MapCell(100 / 32, 100 / 32);
+  g_Map.m_LayerA[cell] = static_cast<int32_t>(Building(0, 1, 1));
+  add(300, 200);
+  g_Map.m_LayerA[MapCell(300 / 32, 200 / 32)] = static_cast<int32_t>(Building(0, 1, 2));
+  FillBackBuffer(ground);
+  g_Map.DrawGround();  // the fresh crater under a building goes at once
+  ASSERT_EQ(g_Craters.GetSize(), 1);
+  EXPECT_EQ(g_CraterGrid[MapCell(300 / 32, 200 / 32)], 0);
+  Draw();
+  EXPECT_EQ(g_Craters.GetSize(), 0);
+  EXPECT_EQ(g_CraterGrid[cell], 0);
+  EXPECT_EQ(Screen(100, 100), ground);
+  g_Map.m_LayerA[cell] = 0;
+  g_Map.m_LayerA[MapCell(300 / 32, 200 / 32)] = 0;
+  craterSet[2] = nullptr;
 }
 
 }  // namespace

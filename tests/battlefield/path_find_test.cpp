@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "battlefield/buildings/building.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
@@ -366,6 +368,27 @@ TEST_F(PathFindTest, ApproachTileAlongTheCheapestRoute) {
   x = y = 0;
   EXPECT_FALSE(chassis_.FindApproachTile(20, 20, gone, 4, x, y));
   EXPECT_EQ(x, -1);
+}
+
+TEST_F(PathFindTest, ApproachTileMayLieOnTheTargetBuilding) {
+  std::fill(std::begin(g_Map.m_LayerA), std::end(g_Map.m_LayerA), 0);
+  CBuilding* lab = CreateBuilding(30, 19, 1, kKindResearchLab, true, 0);  // 30..32 x 19..21
+  ASSERT_NE(lab, nullptr);
+  g_Map.BuildAllGrids();
+  ASSERT_EQ(g_GroundPosGrid.cells[MapCell(30, 20)], static_cast<int32_t>(lab->m_Id));
+  GridSnapshot before(g_GroundPosGrid);
+  int x = 0, y = 0;
+  // the walk back from the centre tile crosses the building's own cells
+  ASSERT_TRUE(chassis_.FindApproachTile(20, 20, lab->m_Id, 1, x, y));
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 20);
+  ASSERT_TRUE(chassis_.FindApproachTile(20, 20, lab->m_Id, 2, x, y));
+  EXPECT_EQ(x, 29);
+  EXPECT_EQ(y, 20);
+  EXPECT_TRUE(before.Clean());
+  EXPECT_EQ(g_GroundPosGrid.cells[MapCell(30, 20)], static_cast<int32_t>(lab->m_Id));
+  std::fill(std::begin(g_Map.m_LayerA), std::end(g_Map.m_LayerA), 0);
+  g_Map.DeleteObjects();
 }
 
 TEST_F(PathFindTest, SearchesLeaveRandomMazesClean) {

@@ -79,6 +79,15 @@ TEST_F(FrontendTest, LogosFollowTheirTimelineAndSkipOnlyAfterSixtyTicks) {
 TEST_F(FrontendTest, MenuMissilesStartOneAFrameUpToThreeWithTheirSound) {
   Enter(kStateMainMenu);
   NewSounds();
+  // Every missile flies from the top edge straight down to the bottom edge (start y, x, end
+  // y, x, speed), so none lands within these frames.
+  std::vector<uint16_t> local;
+  for (int i = 0; i < 200; ++i) local.insert(local.end(), {0, 100, 1, 100, 0});
+  uint16_t* const ownTable = g_LocalRandomTable;
+  const int ownCount = g_LocalRandomCount;
+  g_LocalRandomTable = local.data();
+  g_LocalRandomCount = static_cast<int>(local.size());
+  g_LocalRandom = 0;
   for (int frame = 1; frame <= 4; ++frame) {
     ASSERT_TRUE(Frame());
     EXPECT_EQ(g_MenuMissiles.GetSize(), std::min(frame, kMaxMenuMissiles)) << frame;
@@ -95,6 +104,9 @@ TEST_F(FrontendTest, MenuMissilesStartOneAFrameUpToThreeWithTheirSound) {
   ASSERT_TRUE(Frame());
   EXPECT_EQ(g_GameState, kStateOptionsFromMenu);
   EXPECT_EQ(g_MenuMissiles.GetSize(), 3);
+  ClearMenuMissiles();
+  g_LocalRandomTable = ownTable;
+  g_LocalRandomCount = ownCount;
 }
 
 TEST_F(FrontendTest, MainMenuHoverSoundsOncePerNewItem) {

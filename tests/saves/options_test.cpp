@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/effects/effect_lists.h"
 #include "display/input/mouse_thread.h"
 #include "mkdata/settings_files.h"
 #include "platform/system/sync.h"
@@ -44,7 +45,12 @@ constexpr size_t kCloudsAt = 4, kMouseScrollAt = 8, kKeyScrollAt = 12, kWidthAt 
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override { g_HwCursorEvent = &cursorEvent; }
-  void TearDown() override { g_HwCursorEvent = nullptr; }
+  void TearDown() override {
+    g_HwCursorEvent = nullptr;
+    // The options brought the cloud list to their level.
+    for (CCloud* cloud : g_Clouds) delete cloud;
+    g_Clouds.RemoveAll();
+  }
 
   // Every field away from its default, so that a load that gives defaults shows.
   void MakeEverythingOdd() {

@@ -190,6 +190,9 @@ std::vector<SyntheticLevel> BuildLevels() {
         Add(level, Unit(46, 0, 4, 4));
         Add(level, Unit(46, 0, 6, 4));
         AddGuardCannon(level, 1, 9, 60);
+        // Neutral buildings across the bombs' way down the map: they drive round them.
+        Add(level, Building(106, 2, 3, 30, {{19, 1}}));
+        Add(level, Building(106, 2, 6, 30, {{19, 1}}));
         level.wins = "a Rogon Bomb on tiles x 4..6, y 72..74";
         level.loses = "no Rogon Bomb";
         break;

@@ -5,6 +5,7 @@
 #include "app/error_box.h"
 #include "app/globals.h"
 #include "app/launcher_dlg.h"
+#include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/map_sprites.h"
 #include "battlefield/map/play_map.h"
 #include "display/blitters.h"
@@ -68,9 +69,36 @@ void StampGroundShapes(const CPlayMap& map, int viewX, int viewY) {
 
 }  // namespace
 
+namespace {
+
+// Draws the craters; with `freshOnly` only those not drawn yet, each counting down its redraw
+// mark, else all of them, clearing it. A crater that a building now covers is destroyed.
+void DrawCraters(bool freshOnly, int pitch, uint16_t* pixels) {
+  for (int i = 0; i < g_Craters.GetSize();) {
+    Crater* crater = g_Craters[i];
+    if (freshOnly && crater->m_RedrawCountdown == 0) {
+      ++i;
+      continue;
+    }
+    crater->m_RedrawCountdown = freshOnly ? crater->m_RedrawCountdown - 1 : 0;
+    if (crater->Draw(pitch, pixels)) {
+      ++i;
+      continue;
+    }
+    delete crater;
+    g_Craters.RemoveAt(i);
+  }
+}
+
+}  // namespace
+
 void CPlayMap::DrawGround() {
   if (m_GroundRedraw <= 0) {
-    // Fresh craters are drawn here once the effects keep their crater list.
+    int pitch = 0;
+    uint16_t* pixels = nullptr;
+    if (!LockBackBuffer(&pitch, &pixels)) return;
+    DrawCraters(true, pitch, pixels);
+    UnlockBackBuffer();
     return;
   }
   --m_GroundRedraw;
@@ -83,7 +111,7 @@ void CPlayMap::DrawGround() {
   uint16_t* pixels = nullptr;
   if (!LockBackBuffer(&pitch, &pixels)) return;
   DrawObjects(pitch, pixels);
-  // The craters are drawn over the buildings here once the effects keep their crater list.
+  DrawCraters(false, pitch, pixels);
   UnlockBackBuffer();
 }
 

@@ -117,6 +117,12 @@ class CBullet : public CObject {
   int32_t m_Sent = 0;
   uint8_t m_RaySoundPlayed = 0;
   int32_t m_ChainBudget = 0, m_ChainStep = 0;  // kind 35
+
+ private:
+  // The kind's trail animation at the bullet.
+  void AddTrail();
+  // Kind 35: one blast per pixel of the frame over the rings around the bomb.
+  bool UpdateChain(int pixels);
 };
 
 // Area damage of an impact at (x, y): ground units within 32 pixels and the building on the

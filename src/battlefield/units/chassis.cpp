@@ -7,6 +7,8 @@
 // at move start; bytes waiting, upgrade mark, attacking a building (schema 1: only the first
 // two); the current command; the queue (count, records); the long path and the fine path
 // (count, x, y pairs); for the Advancer the tool's record.
+#include <initializer_list>
+
 #include "app/numeric.h"
 #include "battlefield/map/play_map.h"
 #include "battlefield/units/unit.h"
@@ -145,8 +147,18 @@ bool IsHeadingCount(int headings) {
   return headings == 8 || headings == 16 || headings == 32;
 }
 
+// Counters beyond this would overflow as the chassis counts with them.
+constexpr int kCountLimit = 1 << 30;
+
+bool Countable(std::initializer_list<int32_t> values) {
+  for (const int32_t v : values)
+    if (!InRange(v, -kCountLimit, kCountLimit)) return false;
+  return true;
+}
+
 // Refuses what movement and drawing would use as an index out of range: tiles index the
-// grids, the speed and the move tick the speed-step tables, headings the direction steps.
+// grids, the speed and the move tick the speed-step tables, headings the direction steps, the
+// animation frame the body frames; and counters that would overflow.
 void Check(const CUnitChassis& c) {
   const bool tiles =
       InRange(c.m_TileLeftX, 0, kMapSize - 1) && InRange(c.m_TileLeftY, 0, kMapSize - 1) &&
@@ -156,7 +168,11 @@ void Check(const CUnitChassis& c) {
       !InRange(c.m_DesiredHeading, 0, c.m_Headings - 1) ||
       !InRange(c.m_ChassisKind, kChassisNone, kChassisRogon) ||
       !InRange(c.m_Speed, 0, kSpeedStepRows - 1) || !InRange(c.m_MoveTime.tick, 0, 59) ||
-      !InRange(c.m_AnimFrames, 0, kChassisFrames))
+      !InRange(c.m_AnimFrames, 0, kChassisFrames) || !InRange(c.m_AnimFrame, 0, kChassisFrames))
+    Refuse();
+  if (!Countable({c.m_TurnCountdown, c.m_TurnDelay, c.m_AnimCountdown, c.m_AnimDelay,
+                  c.m_AdvancerFrameCountdown, c.m_ReplanCountdown, c.m_IdleCounter, c.m_AttackRange,
+                  c.m_MoveTime.seconds}))
     Refuse();
 }
 

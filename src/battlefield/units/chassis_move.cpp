@@ -83,6 +83,23 @@ void AdjustOrStop(CUnitChassis& c, int x, int y) {
   c.m_DestY = static_cast<uint32_t>(y);
 }
 
+// The end of a step to the next tile at (x, y): the fog revealed for the local side, the long
+// path's first point done, and the line to the claimed tile's centre; after a failure no line
+// and the unit's own tile claimed.
+bool FinishTileStep(CUnitChassis& c, int x, int y, bool found) {
+  if (c.m_Side == g_LocalPlayer)
+    RevealArea(x / 32, y / 32, c.m_Owner ? c.m_Owner->m_RevealRadius : 5);
+  if (!c.m_LongPath.IsEmpty()) c.m_LongPath.RemoveAt(0);
+  if (found) {
+    c.BuildLinePath(x, y, Centre(c.m_ClaimedX), Centre(c.m_ClaimedY));
+    return true;
+  }
+  c.m_FinePath.RemoveAll();
+  c.m_ClaimedX = x / 32;
+  c.m_ClaimedY = y / 32;
+  return false;
+}
+
 }  // namespace
 
 int64_t SpeedStepsBetween(const CGameTime& from, const CGameTime& to, int speed) {
@@ -234,16 +251,7 @@ bool CUnitChassis::AdvanceTile(int x, int y) {
   const bool found = FindDetour(x, y, IsFlying());
   if (!found) AdjustOrStop(*this, x, y);
   Put(tiles, m_ClaimedX, m_ClaimedY, static_cast<int32_t>(m_Id));
-  if (m_Side == g_LocalPlayer) RevealArea(x / 32, y / 32, m_Owner ? m_Owner->m_RevealRadius : 5);
-  if (!m_LongPath.IsEmpty()) m_LongPath.RemoveAt(0);
-  if (found) {
-    BuildLinePath(x, y, Centre(m_ClaimedX), Centre(m_ClaimedY));
-    return true;
-  }
-  m_FinePath.RemoveAll();
-  m_ClaimedX = x / 32;
-  m_ClaimedY = y / 32;
-  return false;
+  return FinishTileStep(*this, x, y, found);
 }
 
 bool CUnitChassis::AdvanceTileReserved(int x, int y) {
@@ -270,15 +278,9 @@ bool CUnitChassis::AdvanceTileReserved(int x, int y) {
 
   Put(tiles, m_ClaimedX, m_ClaimedY, static_cast<int32_t>(m_Id));
   Put(nextTiles, m_ReservedNextX, m_ReservedNextY, static_cast<int32_t>(m_Id));
-  if (m_Side == g_LocalPlayer) RevealArea(x / 32, y / 32, m_Owner ? m_Owner->m_RevealRadius : 5);
-  if (!m_LongPath.IsEmpty()) m_LongPath.RemoveAt(0);
-  if (found) {
-    BuildLinePath(x, y, Centre(m_ClaimedX), Centre(m_ClaimedY));
-    return true;
-  }
-  m_FinePath.RemoveAll();
-  m_ClaimedX = m_ReservedNextX = x / 32;
-  m_ClaimedY = m_ReservedNextY = y / 32;
+  if (FinishTileStep(*this, x, y, found)) return true;
+  m_ReservedNextX = m_ClaimedX;
+  m_ReservedNextY = m_ClaimedY;
   return false;
 }
 
