@@ -45,21 +45,15 @@ class TurretTest : public UnitTest {
     return b;
   }
   // Runs the unit's turret for `ticks` ticks; the bullets entered on each tick that made any.
-  static std::map<int, int> Run(CUnit* unit, int ticks, int firstTick = 1) {
+  std::map<int, int> Run(CUnit* unit, int ticks, int firstTick = 1) const {
     std::map<int, int> shots;
     for (int t = firstTick; t < firstTick + ticks; ++t) {
-      const int before = Bullets();
+      const int before = BulletCount();
       unit->m_Turret->Update(static_cast<int>(unit->m_X), static_cast<int>(unit->m_Y), 10, 10,
                              false);
-      if (const int made = Bullets() - before; made > 0) shots[t] = made;
+      if (const int made = BulletCount() - before; made > 0) shots[t] = made;
     }
     return shots;
-  }
-  static int Bullets() {
-    int n = 0;
-    for (int s = 0; s < kMaxSides; ++s)
-      for (int i = 0; i < g_BulletCount[s]; ++i) n += g_Bullets[s][i] != nullptr;
-    return n;
   }
   // The bullets in the tables, in table order.
   static std::vector<CBullet*> AllBullets() {
@@ -68,11 +62,5 @@ class TurretTest : public UnitTest {
       for (int i = 0; i < g_BulletCount[s]; ++i)
         if (g_Bullets[s][i]) all.push_back(g_Bullets[s][i]);
     return all;
-  }
-  // Whether CBullet::Init stores what it is given (the bullets' own code may not exist yet).
-  static bool BulletsKeepTheirPoints() {
-    CBullet probe;
-    probe.Init(kBulletPanzerShot, 1, 11, 12, 13, 14, 1);
-    return probe.m_StartX == 11 && probe.m_EndY == 14 && probe.m_Side == 1;
   }
 };

@@ -226,12 +226,10 @@ TEST_F(TurretTest, LostTargetEndsAimingButNotTheBarrelsAlreadyFiring) {
   EXPECT_EQ(Run(shooter, 55, 4), (std::map<int, int>{{36, 1}}));
   EXPECT_EQ(turret.m_Target, 0u);
   EXPECT_EQ(turret.m_Weapon.m_State, kWeaponReloading);
-  if (BulletsKeepTheirPoints()) {
-    const CBullet* second = AllBullets().back();
-    EXPECT_EQ(second->m_EndX, aimX);
-    EXPECT_EQ(second->m_EndY, aimY);
-    EXPECT_EQ(second->m_Target, 0u);
-  }
+  const CBullet* second = AllBullets().back();
+  EXPECT_EQ(second->m_EndX, aimX);
+  EXPECT_EQ(second->m_EndY, aimY);
+  EXPECT_EQ(second->m_Target, 0u);
 }
 
 TEST_F(TurretTest, TrackingAimsAtEachKindOfTarget) {

@@ -88,7 +88,6 @@ class WeaponTest : public TurretTest {
 };
 
 TEST_F(WeaponTest, BulletsFlyFromTheirMuzzlesToTheSpreadAim) {
-  if (!BulletsKeepTheirPoints()) GTEST_SKIP() << "bullets do not store their points yet";
   CWeapon w = Weapon(kKindHeavyPanzer);  // spread 10, offsets (0, -4), muzzle set 12
   // x: plus 4; y: minus 3.
   SetSharedRandom({1, 4, 10, 13, 0});
@@ -126,7 +125,6 @@ TEST_F(WeaponTest, BulletsFlyFromTheirMuzzlesToTheSpreadAim) {
 }
 
 TEST_F(WeaponTest, EachBurstDrawsItsOwnAim) {
-  if (!BulletsKeepTheirPoints()) GTEST_SKIP() << "bullets do not store their points yet";
   CWeapon w = Weapon(kKindLightPanzer);
   w.m_Bursts = 3;
   w.m_Spread = 100;
@@ -148,18 +146,18 @@ TEST_F(WeaponTest, AFullTableOrANetworkClientReturnsNoBullet) {
   }
   g_BulletCount[0] = kMaxBullets;
   EXPECT_EQ(w.Fire(100, 100, 200, 200, 0, 0, 0, 2), nullptr);
-  EXPECT_EQ(Bullets(), kMaxBullets);
+  EXPECT_EQ(BulletCount(), kMaxBullets);
   Reset();
 
   g_NetGame = 1;
   g_LocalPlayer = 1;
   const int draws = g_SyncRandom;
   EXPECT_EQ(w.Fire(100, 100, 200, 200, 0, 0, 0, 2), nullptr);
-  EXPECT_EQ(Bullets(), 0);
+  EXPECT_EQ(BulletCount(), 0);
   EXPECT_EQ(g_SyncRandom, draws);
   g_LocalPlayer = 0;  // the host
   EXPECT_NE(w.Fire(100, 100, 200, 200, 0, 0, 0, 2), nullptr);
-  EXPECT_EQ(Bullets(), 2);
+  EXPECT_EQ(BulletCount(), 2);
 }
 
 class ShotSoundTest : public WeaponTest {
@@ -211,7 +209,7 @@ TEST_F(ShotSoundTest, TheTypesShotSoundPlaysOnEveryMachine) {
     EXPECT_EQ(harness::PlayedSlots(device_), expected) << c.type;
     EXPECT_EQ(g_LocalRandom - before, c.jitter ? 2 : 0) << c.type;
   }
-  EXPECT_EQ(Bullets(), 0);
+  EXPECT_EQ(BulletCount(), 0);
   // The host plays it with the bullets.
   g_NetGame = 0;
   g_LocalPlayer = 0;
@@ -219,7 +217,7 @@ TEST_F(ShotSoundTest, TheTypesShotSoundPlaysOnEveryMachine) {
   w.Fire(300, 200, 320, 260, 0, 0, 0, 2);
   expected.push_back(16);
   EXPECT_EQ(harness::PlayedSlots(device_), expected);
-  EXPECT_EQ(Bullets(), 2);
+  EXPECT_EQ(BulletCount(), 2);
 }
 
 class TurretRecordTest : public TurretTest {
