@@ -418,6 +418,7 @@ TEST_F(MoveTest, GroupDrivesAroundBuildingsToItsGoal) {
     log += "\n";
   };
   note();
+  bool roundAnEnd = false;  // a unit passed the wall's columns, which only its ends leave open
   const bool arrived = RunUntil(
       60 * 150,
       [&] {
@@ -426,9 +427,11 @@ TEST_F(MoveTest, GroupDrivesAroundBuildingsToItsGoal) {
       [&] {
         ASSERT_TRUE(GridsAgreeWithUnits()) << g_GameTime.seconds << ":" << g_GameTime.tick;
         for (const CUnit* u : group) {
-          const int32_t under = g_GroundPathGrid.cells[MapCell(u->m_X / 32, u->m_Y / 32)];
+          const int tx = static_cast<int>(u->m_X / 32), ty = static_cast<int>(u->m_Y / 32);
+          const int32_t under = g_GroundPathGrid.cells[MapCell(tx, ty)];
           ASSERT_NE(ObjectIdCategory(static_cast<ObjectId>(under)), kCategoryBuilding)
               << "a unit drove into a building";
+          if (tx >= 40 && tx <= 42) roundAnEnd = true;
         }
         if (g_GameTime.tick == 0) {
           note();
@@ -440,11 +443,19 @@ TEST_F(MoveTest, GroupDrivesAroundBuildingsToItsGoal) {
     std::fputs(log.c_str(), f);
     std::fclose(f);
   }
-  ASSERT_TRUE(arrived);
+  ASSERT_TRUE(arrived) << log;
+  EXPECT_TRUE(roundAnEnd) << log;
+  bool onGoal = false;
   for (const CUnit* u : group) {
     EXPECT_LE(std::abs(static_cast<int>(u->m_X / 32) - goal.x), 4) << u->m_Type;
     EXPECT_LE(std::abs(static_cast<int>(u->m_Y / 32) - goal.y), 4) << u->m_Type;
+    // each stops on a tile centre, one of them on the goal itself
+    EXPECT_EQ(u->m_X % 32, 16u) << u->m_Type;
+    EXPECT_EQ(u->m_Y % 32, 16u) << u->m_Type;
+    onGoal |= u->m_X / 32 == static_cast<uint32_t>(goal.x) &&
+              u->m_Y / 32 == static_cast<uint32_t>(goal.y);
   }
+  EXPECT_TRUE(onGoal) << log;
 }
 
 }  // namespace

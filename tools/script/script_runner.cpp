@@ -164,7 +164,9 @@ void ScriptRunner::MoveMouseTo(int x, int y) {
 }
 
 bool ScriptRunner::WriteShot(const std::string& name, std::string* message) {
-  const platform::Surface* back = g_BackBuffer;
+  // The picture the last frame presented: by the frame's end the back buffer has its moving
+  // objects (units, bullets, effects, the cursor) restored away by the save-under rectangles.
+  const platform::Surface* back = g_PrimarySurface ? g_PrimarySurface : g_BackBuffer;
   if (!back) {
     *message = "no back buffer to take a shot of";
     return false;

@@ -2,15 +2,19 @@
 // and bullets drawn every frame do not search the set list each time.
 #pragma once
 
+#include <cstring>
+
 #include "display/sprite_frame.h"
 #include "display/sprite_sets.h"
 
 class NamedSpriteSet {
  public:
   explicit NamedSpriteSet(const char* name) : frames_(SpriteSet(name)) {
-    for (int i = 0; i < kSingleSpriteSetCount; ++i)
-      if (frames_ && SpriteSet(kSingleSpriteSets[i].name) == frames_)
+    for (int i = 0; i < kSingleSpriteSetCount && frames_; ++i)
+      if (std::strcmp(kSingleSpriteSets[i].name, name) == 0) {
         capacity_ = kSingleSpriteSets[i].capacity;
+        break;
+      }
   }
   // The frame table (null for no such set) and its number of entries.
   SpriteFrame* const* Frames() const { return frames_; }

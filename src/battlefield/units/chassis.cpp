@@ -96,14 +96,6 @@ bool CUnitChassis::IsFlying() const {
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
 [[noreturn]] void Refuse() {
   throw CArchiveException(CArchiveException::badIndex);
 }
@@ -124,11 +116,11 @@ constexpr int kMapPixels = kMapSize * 32;
 // points, and their tiles index the grids).
 void TransferPath(CArchive& ar, CArray<PathPoint>& path, int maxPoints, int limit) {
   int32_t count = path.GetSize();
-  Io(ar, count);
+  ar.Exchange(count);
   if (ar.IsStoring()) {
     for (PathPoint& p : path) {
-      Io(ar, p.x);
-      Io(ar, p.y);
+      ar.Exchange(p.x);
+      ar.Exchange(p.y);
     }
     return;
   }
@@ -136,8 +128,8 @@ void TransferPath(CArchive& ar, CArray<PathPoint>& path, int maxPoints, int limi
   CArray<PathPoint> loaded;
   loaded.SetSize(count);
   for (PathPoint& p : loaded) {
-    Io(ar, p.x);
-    Io(ar, p.y);
+    ar.Exchange(p.x);
+    ar.Exchange(p.y);
     if (!InRange(p.x, 0, limit - 1) || !InRange(p.y, 0, limit - 1)) Refuse();
   }
   path = std::move(loaded);
@@ -222,23 +214,23 @@ void CUnitChassis::Serialize(CArchive& ar) {
                      &m_MoveTime.seconds,
                      &m_MoveTime.tick,
                      &m_HeadingAtMoveStart})
-    Io(ar, *v);
+    ar.Exchange(*v);
   m_Id = static_cast<ObjectId>(id);
   m_ActionBuilding = static_cast<ObjectId>(building);
   m_DestX = static_cast<uint32_t>(destX);
   m_DestY = static_cast<uint32_t>(destY);
   if (ar.IsLoading()) Check(*this);
 
-  Io(ar, m_Waiting);
-  Io(ar, m_UpgradeMark);
+  ar.Exchange(m_Waiting);
+  ar.Exchange(m_UpgradeMark);
   if (ar.IsStoring() || schema >= 2)
-    Io(ar, m_AttackingBuilding);
+    ar.Exchange(m_AttackingBuilding);
   else
     m_AttackingBuilding = 0;
 
   m_CurrentCommand.Serialize(ar);
   int32_t queued = m_CommandQueue.GetSize();
-  Io(ar, queued);
+  ar.Exchange(queued);
   if (ar.IsStoring()) {
     for (CUnitCommand& command : m_CommandQueue) command.Serialize(ar);
   } else {
