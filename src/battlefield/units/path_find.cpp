@@ -32,18 +32,12 @@ constexpr int kMaxLongPathSteps = 999;
 // The air form of AdjustDestination takes a cell whose value is below this.
 constexpr uint32_t kAirDestinationFreeBelow = 70000;
 
-// The buffers of the running search: two wave lists, three approach buckets.
-PathPoint g_WaveLists[2][kListCapacity];
+// The buffers of the running search: two wave lists of cell indexes, three approach buckets.
+int32_t g_WaveLists[2][kListCapacity];
 PathPoint g_Buckets[3][kListCapacity];
 
 // Orthogonal order: left, right, up, down.
 constexpr int kOrthogonal[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-// Diagonals of the wavefront, each with the two orthogonal neighbours beside it.
-struct WaveDiagonal {
-  int dx, dy, sideA, sideB;
-};
-constexpr WaveDiagonal kWaveDiagonals[4] = {
-    {-1, 1, 0, 3}, {1, 1, 1, 3}, {1, -1, 1, 2}, {-1, -1, 0, 2}};
 // Descent order: the row above, the two beside, the row below.
 constexpr int kDescent[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                 {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
@@ -89,28 +83,46 @@ bool Open(MapGrid& grid, int x, int y, uint32_t base, uint32_t stamp, PathPoint*
 // The wavefront with the diagonal rule, from `start` until `goal` is popped (true). With a fixed
 // stamp (the flood) every opened cell gets `s` and the wave runs until it dies out or grows past
 // its limit; otherwise stamps grow by one per expanded point and two per list, and the wave fails
-// past base + kStampLimit.
+// past base + kStampLimit. The lists hold cell indexes (x * 128 + y), so that the neighbours
+// are the index plus or minus 128 and 1.
 bool Wavefront(MapGrid& grid, uint32_t base, PathPoint start, const PathPoint* goal, uint32_t& s,
                bool fixedStamp) {
+  static_assert(kMapSize == 128, "cell indexes are x * 128 + y");
+  int32_t* cells = grid.cells;
+  const int goalCell = goal ? MapCell(goal->x, goal->y) : -1;
   int current = 0;
   int count = 1;
-  g_WaveLists[0][0] = start;
+  g_WaveLists[0][0] = MapCell(start.x, start.y);
   for (;;) {
-    PathPoint* next = g_WaveLists[current ^ 1];
+    int32_t* next = g_WaveLists[current ^ 1];
     int nextCount = 0;
+    uint32_t stamp = s;
+    // Stamps a free cell and appends it to the next list; false when it is not free.
+    auto open = [&](int cell) {
+      if (static_cast<uint32_t>(cells[cell]) >= base || nextCount >= kListCapacity) return false;
+      cells[cell] = static_cast<int32_t>(stamp);
+      next[nextCount++] = cell;
+      return true;
+    };
     for (int i = 0; i < count; ++i) {
-      const PathPoint p = g_WaveLists[current][i];
-      if (goal && Same(p, *goal)) return true;
-      bool opened[4];
-      for (int k = 0; k < 4; ++k)
-        opened[k] =
-            Open(grid, p.x + kOrthogonal[k][0], p.y + kOrthogonal[k][1], base, s, next, nextCount);
-      if (!fixedStamp) ++s;
-      for (const WaveDiagonal& d : kWaveDiagonals)
-        if (!opened[d.sideA] && !opened[d.sideB])
-          Open(grid, p.x + d.dx, p.y + d.dy, base, s, next, nextCount);
+      const int cell = g_WaveLists[current][i];
+      if (cell == goalCell) {
+        s = stamp;
+        return true;
+      }
+      const int x = cell >> 7, y = cell & 127;
+      const bool left = x > 0 && open(cell - 128);
+      const bool right = x < 127 && open(cell + 128);
+      const bool up = y > 0 && open(cell - 1);
+      const bool down = y < 127 && open(cell + 1);
+      if (!fixedStamp) ++stamp;
+      if (!left && !down && x > 0 && y < 127) open(cell - 128 + 1);
+      if (!right && !down && x < 127 && y < 127) open(cell + 128 + 1);
+      if (!right && !up && x < 127 && y > 0) open(cell + 128 - 1);
+      if (!left && !up && x > 0 && y > 0) open(cell - 128 - 1);
     }
-    if (!fixedStamp) s += 2;
+    if (!fixedStamp) stamp += 2;
+    s = stamp;
     current ^= 1;
     count = nextCount;
     if (count == 0 || count > kWaveListLimit) return false;
