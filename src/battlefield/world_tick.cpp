@@ -293,6 +293,11 @@ void NewGame() {
   g_MessageTexts.RemoveAll();
   g_MessageTimes.RemoveAll();
   g_TextEntryActive = 0;
+  // The places of lost Advancers belong to the game they were lost in.
+  for (int side = 0; side < kMaxSides; ++side) {
+    g_AdvancerLossX[side].RemoveAll();
+    g_AdvancerLossY[side].RemoveAll();
+  }
 }
 
 void ClearWorld() {
