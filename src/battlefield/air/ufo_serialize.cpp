@@ -6,20 +6,13 @@
 #include <initializer_list>
 
 #include "battlefield/air/ufo.h"
+#include "battlefield/record_io.h"
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
-[[noreturn]] void Refuse() {
-  throw CArchiveException(CArchiveException::badIndex);
-}
+using record::InRange;
+using record::Io;
+using record::Refuse;
 
 void Transfer(CArchive& ar, CUfo& u) {
   for (int32_t* v : {&u.m_X, &u.m_Y, &u.m_TargetX, &u.m_TargetY, &u.m_Altitude}) Io(ar, *v);
@@ -41,10 +34,6 @@ void Transfer(CArchive& ar, CUfo& u) {
   Io(ar, u.m_Drawn);
   Io(ar, u.m_Firing);
   for (uint8_t& flag : u.m_Flags) Io(ar, flag);
-}
-
-bool InRange(int v, int low, int high) {
-  return v >= low && v <= high;
 }
 
 // Positions, counters and distances stay far from overflow as the unit steps and counts.

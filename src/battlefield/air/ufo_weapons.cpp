@@ -44,13 +44,12 @@ bool IsHost() {
   return !IsNetClient(g_LocalPlayer);
 }
 
-CBullet* LaunchBullet(int kind, int damage, int x0, int y0, int x1, int y1, int side,
-                      int variant = 0) {
+// The registry owns the bullet from here on (and destroys it when its table is full).
+void LaunchBullet(int kind, int damage, int x0, int y0, int x1, int y1, int side, int variant = 0) {
   auto* bullet = new CBullet;
   bullet->Init(kind, damage, x0, y0, x1, y1, side);
   if (variant) bullet->m_Variant = variant;
   RegisterBullet(bullet, g_GameTime, 0);
-  return bullet;
 }
 
 // x +- SyncRandom(m), y +- SyncRandom(n), drawn y sign, y amount, x sign, x amount.
