@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "mkdata/data_folder.h"
+#include "mkdata/font_sprites.h"
 #include "mkdata/picture_writer.h"
 #include "mkdata/sprite_writer.h"
 #include "mkdata/video_writer.h"
@@ -20,12 +21,31 @@ SpriteFrameDesc Placed(const ScreenRect& r, uint16_t colour, int cx = kCentreX, 
   return SolidFrame(r.width, r.height, cx - r.left, cy - r.top, colour);
 }
 
-// A frame with a one-pixel border of `edge` around `fill`.
-SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge) {
+// Labels are dark on light buttons and light on dark ones.
+uint16_t InkFor(uint16_t colour) {
+  // Luminance in tenths, red and blue scaled to green's six bits.
+  const int light = 6 * (colour >> 11) + 6 * ((colour >> 5) & 0x3F) + 2 * (colour & 0x1F);
+  return light >= 300 ? 0x0000 : kWhite;
+}
+
+// A button: a solid frame placed as Placed, with a short label in its middle so that a player
+// can tell the buttons apart.
+SpriteFrameDesc Button(const ScreenRect& r, uint16_t colour, const char* label) {
+  const uint16_t ink = InkFor(colour);
+  return FrameFromPicture(
+      r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
+        return static_cast<int>(LabelInk(label, 2, r.width, r.height, x, y) ? ink : colour);
+      });
+}
+
+// A frame with a one-pixel border of `edge` around `fill`, and a label where one is given.
+SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge, const char* label = "") {
+  const uint16_t ink = InkFor(fill);
   return FrameFromPicture(
       r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
         const bool border = x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
-        return static_cast<int>(border ? edge : fill);
+        if (border) return static_cast<int>(edge);
+        return static_cast<int>(LabelInk(label, 2, r.width, r.height, x, y) ? ink : fill);
       });
 }
 
@@ -69,14 +89,18 @@ bool WritePictures(DataFolder& folder, std::string* error) {
 }
 
 bool WriteMainMenu(DataFolder& folder, std::string* error) {
+  static const char* const kLabels[6] = {"CAMPAIGN", "LOAD",    "TUTORIAL",
+                                         "NETWORK",  "OPTIONS", "QUIT"};
   std::vector<SpriteFrameDesc> buttons;
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(MainMenuItemRect(i), kDarkGrey));
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kGrey));
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kYellow));
+  for (int i = 0; i < 6; ++i) buttons.push_back(Button(MainMenuItemRect(i), kDarkGrey, kLabels[i]));
+  for (int i = 0; i < 6; ++i)
+    buttons.push_back(Button(Inset(MainMenuItemRect(i), 4), kGrey, kLabels[i]));
+  for (int i = 0; i < 6; ++i)
+    buttons.push_back(Button(Inset(MainMenuItemRect(i), 4), kYellow, kLabels[i]));
   const ScreenRect credits = MainMenuCreditsRect();
-  std::vector<SpriteFrameDesc> area = {Placed(credits, kDarkGrey), Placed(Inset(credits, 3), kCyan),
-                                       Placed(Inset(credits, 3), kGrey),
-                                       Placed(Inset(credits, 8), kWhite)};
+  std::vector<SpriteFrameDesc> area = {
+      Button(credits, kDarkGrey, "CREDITS"), Button(Inset(credits, 3), kCyan, "CREDITS"),
+      Button(Inset(credits, 3), kGrey, "CREDITS"), Button(Inset(credits, 8), kWhite, "CREDITS")};
   // The missile's light: 14 frames of a glow that grows and fades.
   std::vector<SpriteFrameDesc> lights;
   for (int i = 0; i < 14; ++i) {
@@ -95,12 +119,15 @@ bool WriteMainMenu(DataFolder& folder, std::string* error) {
 // The escape menu's package set "menu\ingame": the panel, six items, cancel and yes.
 void AddEscapeMenu(DataFolder& folder) {
   const ScreenRect panel{200, 80, 240, 330};
+  static const char* const kLabels[6] = {"RESUME",  "LOAD",    "SAVE",
+                                         "OPTIONS", "RESTART", "MAIN MENU"};
   std::vector<SpriteFrameDesc> frames = {Framed(panel, kDarkGrey, kGrey)};
-  for (int i = 0; i < 6; ++i) frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow));
-  frames.push_back(Placed(EscapeCancelRect(), kRed));
-  frames.push_back(Placed(EscapeCancelRect(), kYellow));
-  frames.push_back(Placed(EscapeYesRect(), kGreen));
-  frames.push_back(Placed(EscapeYesRect(), kYellow));
+  for (int i = 0; i < 6; ++i)
+    frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow, kLabels[i]));
+  frames.push_back(Button(EscapeCancelRect(), kRed, "CANCEL"));
+  frames.push_back(Button(EscapeCancelRect(), kYellow, "CANCEL"));
+  frames.push_back(Button(EscapeYesRect(), kGreen, "YES"));
+  frames.push_back(Button(EscapeYesRect(), kYellow, "YES"));
   Bytes file = SpriteFileBytes(frames);
   folder.sprites.Add("menu\\ingame.ps6", std::move(file));
   // The pause sign.
@@ -109,8 +136,8 @@ void AddEscapeMenu(DataFolder& folder) {
 
 bool WriteOptions(DataFolder& folder, std::string* error) {
   std::vector<SpriteFrameDesc> frames;
-  frames.push_back(Placed(OptionsCancelRect(), kRed));
-  frames.push_back(Placed(OptionsOkRect(), kGreen));
+  frames.push_back(Button(OptionsCancelRect(), kRed, "CANCEL"));
+  frames.push_back(Button(OptionsOkRect(), kGreen, "OK"));
   for (int i = 0; i < 8; ++i) frames.push_back(Placed(Inset(OptionsToggleRect(i), 5), kGreen));
   // The screen sizes: a bar that grows with the size, beside the size steppers.
   for (int i = 0; i < 3; ++i) {
@@ -149,8 +176,8 @@ bool WriteBriefing(DataFolder& folder, std::string* error) {
     }));
   }
   std::vector<SpriteFrameDesc> buttons = {
-      Placed(BriefingStartRect(), 0x03E0), Placed(BriefingBackRect(), 0x7800),
-      Placed(BriefingStartRect(), kGreen), Placed(BriefingBackRect(), kRed)};
+      Button(BriefingStartRect(), 0x03E0, "START"), Button(BriefingBackRect(), 0x7800, "BACK"),
+      Button(BriefingStartRect(), kGreen, "START"), Button(BriefingBackRect(), kRed, "BACK")};
   return WriteSprites(folder, "sprites2\\menu\\lands_blue", blue, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_red", red, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_points", points, error) &&
