@@ -10,9 +10,6 @@ bool CGameFrame::RunLoadMenu() {
 bool CGameFrame::RunSaveMenu() {
   return true;
 }
-bool CGameFrame::RunNetworkMenu() {
-  return true;
-}
 
 bool CGameFrame::SaveGame(const CString&, int) {
   return false;

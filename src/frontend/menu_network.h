@@ -30,10 +30,23 @@ class CMenuNetwork : public CObject {
  public:
   static constexpr int kSwitches = 10;  // 0-4 player 0's, 5-9 player 1's
   static constexpr int kArrows = 28;    // 0-13 player 0's, 14-27 player 1's
+  // The seven values a side sets with its arrow pairs: the strike stocks of kinds 32, 30, 33,
+  // 31 and 34, credits and research.
+  static constexpr int kLobbyValues = 7;
+  static constexpr int kMaxLobbyChat = 100;  // shown lines kept
+  // The header value of arrow pair `pair` (0..6) of the side.
+  static int LobbyValueIndex(int pair, int side);
+  // The pair's step, and the limit below which an up arrow still adds a step.
+  static int LobbyValueStep(int pair);
+  static int LobbyValueLimit(int pair);
+  // A value the peer sent for the pair, brought within what the arrows can reach from the
+  // level's own value (levelValue, which may lie above the arrows' limit).
+  static int32_t ClampLobbyValue(int pair, int32_t value, int32_t levelValue);
+  // The header byte of sentry switch i (0..9).
+  static int SwitchByte(int i);
   enum Phase { kPhaseConnections = 0, kPhaseSessions = 1, kPhaseLobby = 2 };
 
-  CMenuNetwork()
-      : m_Arrows(100), m_Others(25), m_Turrets(25), m_Numbers(20), m_Join(20) {}
+  CMenuNetwork() : m_Arrows(100), m_Others(25), m_Turrets(25), m_Numbers(20), m_Join(20) {}
 
   // Pictures and sprites (QuitGame and false when the picture cannot be loaded), the level
   // names, the buttons; the settings zeroed, the session closed, a new game, phase 0.
