@@ -26,6 +26,30 @@
 
 class CNetMessage;
 
+// One side's settings as a lobby message carries them.
+struct LobbySideSettings {
+  int32_t values[7] = {};  // by arrow pair (CMenuNetwork::LobbyValueIndex)
+  uint8_t switches[5] = {};
+};
+
+// A lobby message as read from the peer, before anything of it is used.
+struct LobbyMessage {
+  int sender = -1;
+  bool withFile = false;
+  CString fileName;  // the level file written here, "" when refused
+  bool start = false;
+  bool hasSide[2] = {};
+  LobbySideSettings sides[2];
+  CString levelPath;
+  CStringArray chat;
+};
+
+// Reads a received message as a lobby message of the peer of `localPlayer`; false (with a log
+// line) for anything to be dropped whole: a sender other than the connection's, another kind,
+// a cut message, a level, level path or start from the joining machine, a level path outside
+// the levels folder. A level file from the host is written (see CNetMessage::GetFile).
+bool ReadLobbyMessage(CNetMessage& message, int localPlayer, LobbyMessage* out);
+
 class CMenuNetwork : public CObject {
  public:
   static constexpr int kSwitches = 10;  // 0-4 player 0's, 5-9 player 1's
@@ -61,6 +85,10 @@ class CMenuNetwork : public CObject {
   // Receives, then reads every queued message as a lobby message; a start from the host starts
   // the level here and leaves the messages behind it for play.
   void ReceiveLobbyMessages();
+  // Uses a message read by ReadLobbyMessage: the level of a file, or the sender's settings
+  // (both sides with a start) within the arrows' reach, the host's level path, the chat
+  // lines; a start starts the level.
+  void ApplyLobbyMessage(const LobbyMessage& message);
   // The level path and its script's header in g_NetGameSettings and the level number.
   void SetLevel(const CString& levelPath);
   // Frees the picture and the sprite files.
@@ -96,7 +124,6 @@ class CMenuNetwork : public CObject {
   void ClickArrow(int arrow);
   void WatchPeer();
   void TakeChatLines();
-  void HandleLobbyMessage(CNetMessage& message);
   void StartNetworkLevel();
   void DrawLobby();
   void DrawLevelList();

@@ -26,12 +26,6 @@ constexpr int kLobbyVersion[2] = {1, 5};
 constexpr int kWireOrder[7] = {5, 6, 1, 4, 3, 2, 0};
 constexpr int kWireWidth[7] = {16, 16, 8, 8, 8, 8, 8};
 
-// One side's settings as the message carries them.
-struct SideSettings {
-  int32_t values[CMenuNetwork::kLobbyValues] = {};  // by arrow pair
-  uint8_t switches[5] = {};
-};
-
 void PutSide(CNetMessage& m, int side) {
   for (int k = 0; k < 7; ++k) {
     const int32_t v = g_NetGameSettings.values[CMenuNetwork::LobbyValueIndex(kWireOrder[k], side)];
@@ -41,8 +35,8 @@ void PutSide(CNetMessage& m, int side) {
   for (int i = 0; i < 5; ++i) m.PutBits(bytes[CMenuNetwork::SwitchByte(5 * side + i)] ? 1 : 0, 1);
 }
 
-SideSettings GetSide(CNetMessage& m) {
-  SideSettings s;
+LobbySideSettings GetSide(CNetMessage& m) {
+  LobbySideSettings s;
   for (int k = 0; k < 7; ++k)
     s.values[kWireOrder[k]] = static_cast<int32_t>(m.GetBits(kWireWidth[k]));
   for (uint8_t& sw : s.switches) sw = static_cast<uint8_t>(m.GetBits(1));
@@ -50,7 +44,7 @@ SideSettings GetSide(CNetMessage& m) {
 }
 
 // Takes the peer's values for the side, each within what the lobby lets a player set.
-void ApplySide(const SideSettings& s, int side, const LevelHeader& level) {
+void ApplySide(const LobbySideSettings& s, int side, const LevelHeader& level) {
   for (int pair = 0; pair < CMenuNetwork::kLobbyValues; ++pair) {
     const int index = CMenuNetwork::LobbyValueIndex(pair, side);
     g_NetGameSettings.values[index] =
@@ -60,8 +54,9 @@ void ApplySide(const SideSettings& s, int side, const LevelHeader& level) {
   for (int i = 0; i < 5; ++i) bytes[CMenuNetwork::SwitchByte(5 * side + i)] = s.switches[i];
 }
 
-void DropLobbyMessage(int from, const char* why) {
+bool DropLobbyMessage(int from, const char* why) {
   platform::LogLine("net", "lobby message from player %d dropped: %s", from, why);
+  return false;
 }
 
 }  // namespace
@@ -238,17 +233,21 @@ void CMenuNetwork::SendLobbyMessage(bool start, const CString& levelPath) {
 void CMenuNetwork::ReceiveLobbyMessages() {
   NetReceiveAll();
   auto m = std::make_unique<CNetMessage>();
+  LobbyMessage read;
   while (!g_NetInQueue.IsEmpty() && GetGameState() == kStateNetworkMenu) {
     const int oldest = g_NetInQueue.GetUpperBound();
     m->CopyFrom(g_NetInQueue[oldest]);
     g_NetInQueue.RemoveAt(oldest);
-    HandleLobbyMessage(*m);
+    if (ReadLobbyMessage(*m, g_LocalPlayer, &read)) ApplyLobbyMessage(read);
   }
 }
 
-void CMenuNetwork::HandleLobbyMessage(CNetMessage& m) {
+bool ReadLobbyMessage(CNetMessage& m, int localPlayer, LobbyMessage* out) {
+  LobbyMessage& r = *out;
+  r = LobbyMessage();
   const int from = m.SenderPlayer();
-  if (from < 0 || from == g_LocalPlayer ||
+  r.sender = from;
+  if (from < 0 || from == localPlayer ||
       static_cast<int>(m.GetHeaderField(kNetFieldSender)) != from)
     return DropLobbyMessage(from, "its header names another sender");
   if (m.GetHeaderField(kNetFieldKind) != kNetLobby)
@@ -256,34 +255,38 @@ void CMenuNetwork::HandleLobbyMessage(CNetMessage& m) {
   const bool fromHost = from == 0;
   m.StartRead();
   if (m.GetBits(1)) {
+    // Nothing behind the file is read.
     if (!fromHost) return DropLobbyMessage(from, "only the host sends a level");
-    const CString name = m.GetFile();
-    if (!name.IsEmpty()) SetLevel(name);
+    r.withFile = true;
+    r.fileName = m.GetFile();
+    return true;
+  }
+  m.GetBits(8);  // the version, not tested
+  m.GetBits(8);
+  r.start = m.GetBits(1) != 0;
+  if (r.start && !fromHost) return DropLobbyMessage(from, "only the host starts");
+  for (int side = 0; side < 2; ++side) {
+    r.hasSide[side] = r.start || side == from;
+    if (r.hasSide[side]) r.sides[side] = GetSide(m);
+  }
+  r.levelPath = m.GetString();
+  while (!m.Overrun() && m.GetBits(1)) r.chat.Add(m.GetString());
+  if (m.Overrun()) return DropLobbyMessage(from, "it is cut off");
+  if (fromHost && !r.levelPath.IsEmpty() && !IsAcceptedLevelPath(r.levelPath))
+    return DropLobbyMessage(from, "the level path is refused");
+  return true;
+}
+
+void CMenuNetwork::ApplyLobbyMessage(const LobbyMessage& r) {
+  if (r.withFile) {
+    if (!r.fileName.IsEmpty()) SetLevel(r.fileName);
     return;
   }
-  m.GetBits(8);
-  m.GetBits(8);
-  const bool start = m.GetBits(1) != 0;
-  if (start && !fromHost) return DropLobbyMessage(from, "only the host starts");
-  SideSettings sides[2];
-  if (start) {
-    sides[0] = GetSide(m);
-    sides[1] = GetSide(m);
-  } else {
-    sides[from] = GetSide(m);
-  }
-  const CString path = m.GetString();
-  CStringArray chat;
-  while (!m.Overrun() && m.GetBits(1)) chat.Add(m.GetString());
-  if (m.Overrun()) return DropLobbyMessage(from, "it is cut off");
-  if (fromHost && !path.IsEmpty() && !IsAcceptedLevelPath(path))
-    return DropLobbyMessage(from, "the level path is refused");
-
   for (int side = 0; side < 2; ++side)
-    if (start || side == from) ApplySide(sides[side], side, m_LevelDefaults);
-  if (fromHost) m_LevelPath = path;
-  for (const CString& line : chat) AddShownChat(line);
-  if (start) StartNetworkLevel();
+    if (r.hasSide[side]) ApplySide(r.sides[side], side, m_LevelDefaults);
+  if (r.sender == 0) m_LevelPath = r.levelPath;
+  for (const CString& line : r.chat) AddShownChat(line);
+  if (r.start) StartNetworkLevel();
 }
 
 void CMenuNetwork::StartNetworkLevel() {
