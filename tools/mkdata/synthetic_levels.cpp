@@ -189,7 +189,8 @@ std::vector<SyntheticLevel> BuildLevels() {
       case 3:
         Add(level, Unit(46, 0, 4, 4));
         Add(level, Unit(46, 0, 6, 4));
-        AddGuardCannon(level, 1, 9, 60);
+        // Out of reach of the bombs' way down the left side.
+        AddGuardCannon(level, 1, 19, 58);
         // Neutral buildings across the bombs' way down the map: they drive round them.
         Add(level, Building(106, 2, 3, 30, {{19, 1}}));
         Add(level, Building(106, 2, 6, 30, {{19, 1}}));
