@@ -1,4 +1,4 @@
-// Calls into the network exchange and the save screen whose owners have not landed them yet.
+// Calls into the network exchange whose owners have not landed them yet.
 // Each stands in for the named entry point and answers as a missing service would; the screens
 // call them through this namespace so that nothing clashes with the real definitions when they
 // arrive, and each call moves to the real name then.
@@ -20,7 +20,5 @@ inline bool NetPollPauseEnd() {
 inline bool NetPollHostWaitEnd() {
   return false;
 }
-// CMenuLoad::GrabPreview: the save screen's thumbnail of the game picture. Not built yet.
-inline void GrabSavePreview() {}
 
 }  // namespace awaited

@@ -11,6 +11,7 @@
 #include "display/sprite_sets.h"
 #include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
+#include "frontend/menu_load.h"
 #include "ingame/control.h"
 #include "net/net_exchange.h"
 #include "net/net_session.h"
@@ -148,7 +149,7 @@ void CMenuGame::Draw() {
 
 bool CGameFrame::RunEscapeMenu() {
   if (TakeStateChange()) {
-    awaited::GrabSavePreview();
+    g_MenuLoad.GrabPreview();
     DrawLocked([](int pitch, uint16_t* pixels) { ScanlineBlack(pitch, pixels); });
     RequestMapRedraw();
     g_MenuGame.Enter();
