@@ -420,7 +420,8 @@ TEST_F(ComputerPlayerTest, StrikeAndSentryDecisionEvery600Ticks) {
 
   // 599 ticks pass without a decision, the 600th launches the Fighter Assault.
   g_Credits[1] = 200;
-  SetSharedRandom({1, 2, 3, 0});
+  // The kind, the launch's slot of the air unit's id, then the sentries.
+  SetSharedRandom({1, 0, 2, 3, 0});
   g_StepsThisFrame = 599;
   RunComputerPlayer(1);
   EXPECT_EQ(g_AiStrikeCountdown, 1);
@@ -432,7 +433,7 @@ TEST_F(ComputerPlayerTest, StrikeAndSentryDecisionEvery600Ticks) {
   // Exactly 200 credits: one Guard Cannon and no second one.
   EXPECT_EQ(Sentries(1).size(), 3u);
   EXPECT_EQ(g_Credits[1], 0);
-  EXPECT_EQ(g_SyncRandom, 2);
+  EXPECT_EQ(g_SyncRandom, 3);
 
   // A countdown above 600 counts as 600; a weight below 9 keeps the stock.
   g_Panels[1].AddStrike(kKindTriplerStrafe);
