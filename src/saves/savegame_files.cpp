@@ -156,8 +156,9 @@ bool CGameFrame::SaveGame(const CString& name, int slot) {
 bool CGameFrame::LoadGame(int slot) {
   const CString nn = SaveSlotName(slot);
   const CString body = SaveBodyPath(slot);
-  platform::RemoveFile(body);
+  // Short of space nothing is touched, not even a body left by an earlier attempt.
   if (!EnoughFreeSpace()) return false;
+  platform::RemoveFile(body);
 
   CFile infoFile;
   if (!infoFile.Open(SaveInfoPath(slot), CFile::modeRead | CFile::typeBinary)) {

@@ -228,10 +228,12 @@ class DigestFile : public CFile {
   Digest& d_;
 };
 
-// The savegame body as a save would write it now. The campaign progress block takes filler
-// bytes from the local stream: for the digest they come from a table of zeros, so that the
-// digest depends on the world alone and the stream is left where it was.
+// The savegame body as a save would write it now, but with a blank campaign progress block:
+// the progress is the progress file's, which a load merges, not the world's. The block takes
+// filler bytes from the local stream: for the digest they come from a table of zeros, so that
+// the digest depends on the world alone and the stream is left where it was.
 void FeedSavegame(Digest& d) {
+  static CPassedLevels blank;
   static uint16_t zeros[1] = {0};
   uint16_t* const table = g_LocalRandomTable;
   const int count = g_LocalRandomCount, position = g_LocalRandom;
@@ -241,7 +243,7 @@ void FeedSavegame(Digest& d) {
   DigestFile file(d);
   try {
     CArchive ar(&file, CArchive::store, 4096);
-    StoreSavegameBody(ar, g_PassedLevels);
+    StoreSavegameBody(ar, blank);
     ar.Close();
   } catch (const CException&) {
     d.Add(uint8_t{0xFF});
