@@ -228,12 +228,16 @@ class DigestFile : public CFile {
   Digest& d_;
 };
 
-// The savegame body as a save would write it now, but with a blank campaign progress block:
-// the progress is the progress file's, which a load merges, not the world's. The block takes
-// filler bytes from the local stream: for the digest they come from a table of zeros, so that
-// the digest depends on the world alone and the stream is left where it was.
+// The savegame body as a save would write it now, but with a blank campaign progress block
+// and the state-changed flag clear: the progress is the progress file's, which a load merges,
+// and the flag is the screens' (the load screen sets it going back to play), neither is the
+// world's. The progress block takes filler bytes from the local stream: for the digest they
+// come from a table of zeros, so that the digest depends on the world alone and the stream is
+// left where it was.
 void FeedSavegame(Digest& d) {
   static CPassedLevels blank;
+  const uint8_t stateChanged = g_StateChanged;
+  g_StateChanged = 0;
   static uint16_t zeros[1] = {0};
   uint16_t* const table = g_LocalRandomTable;
   const int count = g_LocalRandomCount, position = g_LocalRandom;
@@ -251,6 +255,7 @@ void FeedSavegame(Digest& d) {
   g_LocalRandomTable = table;
   g_LocalRandomCount = count;
   g_LocalRandom = position;
+  g_StateChanged = stateChanged;
 }
 
 std::string Triple(const int (&v)[kMaxSides]) {
