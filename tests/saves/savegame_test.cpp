@@ -74,7 +74,7 @@ int ObjectsIn(int (&count)[kMaxSides]) {
 }
 
 TEST(SaveSlotNameTest, SlotsNameTheirFiles) {
-  const std::pair<int, const char*> names[] = {{0, "00"},  {7, "07"},   {10, "10"}, {99, "99"},
+  const std::pair<int, const char*> names[] = {{0, "00"},   {7, "07"},   {10, "10"}, {99, "99"},
                                                {100, "00"}, {123, "00"}, {-1, "00"}};
   for (const auto& [slot, name] : names) EXPECT_EQ(SaveSlotName(slot), name) << slot;
   EXPECT_EQ(SaveInfoPath(7), "savegame\\savegame_07.info");

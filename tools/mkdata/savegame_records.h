@@ -64,8 +64,7 @@ struct SavegameTable {
 // the bullet tables (500); the air-unit tables (30); int32 n and n crater records; int32 n and
 // n cloud records; "Checksum". Tags are archive strings.
 struct SavegameBodyRecord {
-  static constexpr int kUnitSlots = 1000, kBuildingSlots = 300, kBulletSlots = 500,
-                       kAirSlots = 30;
+  static constexpr int kUnitSlots = 1000, kBuildingSlots = 300, kBulletSlots = 500, kAirSlots = 30;
   static constexpr int kSerialBytes = kUnitSlots + kBuildingSlots + kBulletSlots + kAirSlots;
 
   uint16_t magic = 0x5A10;
