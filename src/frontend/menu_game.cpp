@@ -9,7 +9,6 @@
 #include "display/display.h"
 #include "display/screen_prims.h"
 #include "display/sprite_sets.h"
-#include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
 #include "frontend/menu_load.h"
 #include "ingame/control.h"
@@ -127,7 +126,7 @@ void CMenuGame::Run() {
   if (GetGameState() == kStatePlay) {
     g_Audio.PlaySfx(kSfxOpen, -1, -1, false, false);
     // The joining player leaves its wait screen.
-    if (IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
+    if (IsNetHost(g_LocalPlayer)) NetSendHostWait(0);
   }
 }
 

@@ -292,6 +292,7 @@ std::string StateLine(int frame) {
   line += " credits=" + Triple(g_Credits) + " research=" + Triple(g_Research);
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
+  line += " tutorial=" + std::to_string(g_TutorialStep);
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";

@@ -61,8 +61,9 @@ const std::vector<DigestPart>& WorldDigestParts();
 uint64_t WorldDigest();
 
 // frame=F state=S level=L time=SECONDS:TICK credits=B,G,N research=B,G,N units=B,G,N
-// buildings=B,G,N airunits=B,G,N bullets=B,G,N digest=HEX16 parts=NAME:HEX8,...
-// (B, G, N: blue, green and neutral; counts are objects present in the side's table).
+// buildings=B,G,N airunits=B,G,N bullets=B,G,N tutorial=STEP digest=HEX16 parts=NAME:HEX8,...
+// (B, G, N: blue, green and neutral; counts are objects present in the side's table; STEP is
+// the tutorial's step, -1 outside it).
 std::string StateLine(int frame);
 
 }  // namespace harness
