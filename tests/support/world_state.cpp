@@ -233,9 +233,11 @@ class DigestFile : public CFile {
 // and the flag is the screens' (the load screen sets it going back to play), neither is the
 // world's. The progress block takes filler bytes from the local stream: for the digest they
 // come from a table of zeros, so that the digest depends on the world alone and the stream is
-// left where it was.
+// left where it was. Storing the map sets the map size globals from the map: a test may have
+// set them apart from it, so they are kept as they were.
 void FeedSavegame(Digest& d) {
   static CPassedLevels blank;
+  const int mapWidth = g_MapWidth, mapHeight = g_MapHeight;
   const uint8_t stateChanged = g_StateChanged;
   g_StateChanged = 0;
   static uint16_t zeros[1] = {0};
@@ -256,6 +258,8 @@ void FeedSavegame(Digest& d) {
   g_LocalRandomCount = count;
   g_LocalRandom = position;
   g_StateChanged = stateChanged;
+  g_MapWidth = mapWidth;
+  g_MapHeight = mapHeight;
 }
 
 std::string Triple(const int (&v)[kMaxSides]) {
