@@ -14,6 +14,7 @@
 #include "display/sprites.h"
 #include "frontend/menu_briefing.h"
 #include "frontend/menu_copyright.h"
+#include "frontend/menu_load.h"
 #include "frontend/menu_main.h"
 #include "frontend/menu_missiles.h"
 #include "frontend/menu_network.h"
@@ -176,6 +177,7 @@ void ReleaseFrontendResources() {
   ClearMenuMissiles();
   g_MenuOptions.Release();
   g_MenuNetwork.Release();
+  g_MenuLoad.Release();
   g_MenuBriefing.Release();
   g_MenuStatistic.Release();
   ReleaseMenuPicture(&g_CopyrightPicture);

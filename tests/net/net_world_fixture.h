@@ -53,14 +53,12 @@ class NetWorldTest : public NetFixture {
   }
   void TearDown() override {
     platform::SetLogSink(nullptr);
+    // Units destroyed by a snapshot leave smoke, fire and wrecks behind.
+    ClearWorld();
     ClearRegistry();
-    g_Map.DeleteObjects();
-    ClearOrderQueues();
     g_NetInQueue.RemoveAll();
     g_MessageTexts.RemoveAll();
     g_MessageTimes.RemoveAll();
-    // The effects that objects left behind (fires, smoke, marks).
-    ClearWorld();
     g_NetGame = 0;
     g_LocalPlayer = 0;
     g_SharedRandomTable = nullptr;
