@@ -4,6 +4,8 @@
 // arrive, and each call moves to the real name then.
 #pragma once
 
+#include "platform/classlib/cstring.h"
+
 namespace awaited {
 
 // NetSendPause / NetSendHostWait: the control messages to the peer. Not built yet.
@@ -11,6 +13,10 @@ inline bool NetSendPause(int) {
   return true;
 }
 inline bool NetSendHostWait(int) {
+  return true;
+}
+// NetSendText: a chat line to the peer. Not built yet.
+inline bool NetSendText(const CString&) {
   return true;
 }
 // NetPollPauseEnd / NetPollHostWaitEnd: the peer ended its pause or its wait. Not built yet.
