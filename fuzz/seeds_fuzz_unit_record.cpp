@@ -1,9 +1,11 @@
 // Writes the seed corpus of fuzz_unit_record into the folder given: unit records from the
-// writer, of a tank at rest, a wreck, a selected Advancer and a unit with part records.
+// writer, of a tank at rest, a wreck, a selected Advancer, a unit with part records and one
+// with a whole turret record.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "mkdata/turret_record.h"
 #include "mkdata/unit_record.h"
 
 int main(int argc, char** argv) {
@@ -29,8 +31,13 @@ int main(int argc, char** argv) {
   mkdata::UnitRecord parts;
   parts.turret = mkdata::Bytes{1, 0, 0x3D, 0x39};
   parts.chassis = mkdata::Bytes{2, 0, 0x62, 0x34};
-  const std::pair<const char*, mkdata::UnitRecord*> seeds[] = {
-      {"tank", &tank}, {"wreck", &wreck}, {"advancer", &advancer}, {"parts", &parts}};
+  mkdata::UnitRecord armed;
+  armed.turret = mkdata::TurretRecordBytes({});
+  const std::pair<const char*, mkdata::UnitRecord*> seeds[] = {{"tank", &tank},
+                                                               {"wreck", &wreck},
+                                                               {"advancer", &advancer},
+                                                               {"parts", &parts},
+                                                               {"armed", &armed}};
   std::string error;
   for (const auto& [name, record] : seeds) {
     if (!mkdata::WriteBinaryFile(dir / name, mkdata::UnitRecordBytes(*record), &error)) {

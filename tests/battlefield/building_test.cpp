@@ -375,8 +375,19 @@ TEST_F(BuildingTest, DestructionBurnsFourBurstsAndHandsTheBuildingToItsWorstEnem
   EXPECT_EQ(tick, 181);
   EXPECT_TRUE(b->m_DestructionBurstsDone);
   EXPECT_EQ(b->m_BurstMode, kBurstNone);
-  // Six debris bullets per burst.
-  EXPECT_EQ(g_BulletCount[0], 24);
+  // Three fast and three slow debris bullets per burst, at 80 damage.
+  ASSERT_EQ(g_BulletCount[0], 24);
+  int fast = 0;
+  for (int i = 0; i < 24; ++i) {
+    const CBullet* debris = g_Bullets[0][i];
+    fast += debris->m_Kind == kBulletDebrisFast;
+    EXPECT_EQ(debris->m_Kind == kBulletDebrisFast || debris->m_Kind == kBulletDebris, true);
+    EXPECT_EQ(debris->m_Damage, 80);
+    EXPECT_EQ(debris->m_StartX, 40 * 32 + 10);  // a zero draw: the burst's top-left spot
+  }
+  EXPECT_EQ(fast, 12);
+  EXPECT_EQ(g_Bullets[0][0]->m_Kind, kBulletDebrisFast);
+  EXPECT_EQ(g_Bullets[0][3]->m_Kind, kBulletDebris);
   EXPECT_EQ(g_Statistic[0].Get(kCounterBuildingsLost), 1);
 
   // The tick hands it over to the side with the most damage points.
@@ -428,9 +439,17 @@ TEST_F(BuildingTest, TheHeadquartersShootsAnEnemyAdvancerOverItOncePerCooldown) 
   EXPECT_EQ(hq->m_AlarmCooldown, 240);
   EXPECT_EQ(enemy->m_HitPoints, 0);
   EXPECT_EQ(own->m_HitPoints, 500);
-  ASSERT_EQ(g_BulletCount[0] + g_BulletCount[1], 1);
-  const CBullet* laser = g_BulletCount[1] ? g_Bullets[1][0] : g_Bullets[0][0];
+  // A satellite laser of the Advancer's side falls on it from above.
+  ASSERT_EQ(g_BulletCount[0], 0);
+  ASSERT_EQ(g_BulletCount[1], 1);
+  const CBullet* laser = g_Bullets[1][0];
+  EXPECT_EQ(laser->m_Kind, kBulletSatelliteLaser);
+  EXPECT_EQ(laser->m_Damage, 1000);
   EXPECT_EQ(laser->m_Target, enemy->m_Id);
+  const int top = static_cast<int>(enemy->m_Y) + enemy->m_HoverHeight;
+  EXPECT_EQ(laser->m_StartX, static_cast<int>(enemy->m_X));
+  EXPECT_EQ(laser->m_StartY, top - 15);
+  EXPECT_EQ(laser->m_EndY, top + 10);
   // A second alarm inside the cooldown is dropped.
   enemy->m_HitPoints = 500;
   hq->m_Alarm = 1;
@@ -440,7 +459,7 @@ TEST_F(BuildingTest, TheHeadquartersShootsAnEnemyAdvancerOverItOncePerCooldown) 
   hq->m_Alarm = 1;
   RunFrames(hq, 1);
   EXPECT_EQ(enemy->m_HitPoints, 0);
-  EXPECT_EQ(g_BulletCount[0] + g_BulletCount[1], 2);
+  EXPECT_EQ(g_BulletCount[1], 2);
 }
 
 TEST_F(BuildingTest, FlashRallyFlagAndWindTrapPower) {

@@ -209,6 +209,24 @@ TEST_F(MoveTest, FarTurnsHappenInPlaceNearOnesWhileMoving) {
   }
 }
 
+TEST_F(MoveTest, AdvancerFliesStraightOverBuildingsOnTheAirGrids) {
+  for (int y = 10; y <= 28; y += 3)
+    ASSERT_NE(CreateBuilding(20, y, 1, kKindResearchLab, true, 0), nullptr);
+  CUnit* advancer = Make(kKindAdvancer, 10, 20);
+  g_Map.BuildAllGrids();
+  Order(advancer, {30, 20});
+  ASSERT_TRUE(RunUntil(
+      60 * 60, [advancer] { return Idle(advancer); },
+      [advancer] {
+        ASSERT_TRUE(GridsAgreeWithUnits());
+        ASSERT_EQ(advancer->m_Y, static_cast<uint32_t>(Centre(20)));  // never round the wall
+      }));
+  EXPECT_EQ(advancer->m_X, static_cast<uint32_t>(Centre(30)));
+  EXPECT_EQ(g_AirPosGrid.cells[MapCell(30, 20)], static_cast<int32_t>(advancer->m_Id));
+  EXPECT_EQ(g_GroundPosGrid.cells[MapCell(30, 20)], 0);
+  g_Map.DeleteObjects();
+}
+
 TEST_F(MoveTest, CommandToTheOwnPositionEndsAtOnce) {
   CUnit* tank = Make(kKindLightPanzer, 20, 20);
   g_Map.BuildAllGrids();

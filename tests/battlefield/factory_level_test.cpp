@@ -3,16 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "battlefield/buildings/building.h"
+#include "battlefield/map/level_script.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
+#include "battlefield/world.h"
+#include "ingame/panel.h"
 #include "support/game_harness.h"
 
 namespace {
+
+// Green keeps only its Headquarters, without Advancer, credits or strikes: the computer player
+// has nothing to send into the blue base, where its units would crowd the factory's exit.
+void QuietGreenSide() {
+  for (int i = 0; i < g_UnitCount[1]; ++i) RemoveUnit(1, i);
+  for (int i = 0; i < g_BuildingCount[1]; ++i)
+    if (g_Buildings[1][i] && g_Buildings[1][i]->m_Kind != kKindHeadquarters) RemoveBuilding(1, i);
+  g_NoAdvancer[1] = 1;
+  g_Credits[1] = 0;
+  g_Panels[1].ClearStrikes();
+}
 
 TEST(FactoryLevelTest, AFactoryLetsItsFirstUnitDriveOutOfTheExit) {
   harness::GameHarness game;
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StartCampaignLevel(2));
+  QuietGreenSide();
   const CBuilding* factory = nullptr;
   for (int i = 0; i < g_BuildingCount[0] && !factory; ++i)
     if (g_Buildings[0][i] && g_Buildings[0][i]->m_Kind == kKindLightFactory)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game_frame.h"
+#include "battlefield/air/ufo.h"
 #include "battlefield/map/play_map.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
@@ -62,6 +63,63 @@ TEST_F(SceneDrawTest, EveryUnitTheTablesHoldIsDrawn) {
   ASSERT_EQ(with.size(), without.size());
   EXPECT_GT(Differences(with, without, 12 * 32 - 16, 12 * 32 - 16, 13 * 32 + 16, 13 * 32 + 16), 0);
   EXPECT_TRUE(game_.sys.boxes.empty());
+}
+
+TEST_F(SceneDrawTest, AirUnitsAreDrawnInAscendingYThenInSideOrder) {
+  ClearRegistry();
+  constexpr int kX = 320, kY = 420;
+  // Bombers at one place and altitude, told apart by the frames they show.
+  auto bomber = [](int side, int y) {
+    auto* ufo = new CUfo;
+    ufo->Launch(kKindBomberAttack, kX, kY, side);
+    ufo->m_Frame = side == 0 ? 0 : 8;
+    ufo->m_X = kX;
+    ufo->m_Y = y;
+    ufo->m_Altitude = 200;
+    ufo->m_DrawOffsetX = ufo->m_DrawOffsetY = 0;
+    RegisterAirUnit(ufo, g_GameTime, 0);
+    return ufo;
+  };
+  // The bodies only: the shadows lie on the ground, an altitude lower.
+  auto bodyPixels = [](auto f) {
+    for (int y = kY - 260; y < kY - 140; ++y)
+      for (int x = 0; x < g_ScreenWidth; ++x) f(static_cast<size_t>(y) * g_ScreenWidth + x);
+  };
+  const std::vector<uint16_t> empty = Draw();
+  struct Case {
+    int blueY, greenY;
+    bool blueOnTop;
+  };
+  for (const Case& c : {Case{kY, kY, false}, Case{kY + 1, kY, true}, Case{kY, kY + 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.blueY << " " << c.greenY);
+    ClearRegistry();
+    bomber(0, c.blueY);
+    const std::vector<uint16_t> blue = Draw();
+    ClearRegistry();
+    bomber(1, c.greenY);
+    const std::vector<uint16_t> green = Draw();
+    ASSERT_NE(blue, green);
+    ClearRegistry();
+    bomber(0, c.blueY);
+    bomber(1, c.greenY);
+    const std::vector<uint16_t> both = Draw();
+    const std::vector<uint16_t>& upper = c.blueOnTop ? blue : green;
+    int mismatches = 0, overlap = 0;
+    bodyPixels([&](size_t i) {
+      mismatches += upper[i] != empty[i] && both[i] != upper[i];
+      // The two pictures cover each other, or the order would not show.
+      overlap += blue[i] != empty[i] && green[i] != empty[i] && blue[i] != green[i];
+    });
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(overlap, 0);
+  }
+  // One at y 5000 or more is left out.
+  ClearRegistry();
+  CUfo* far = bomber(0, 5000);
+  CUfo* near = bomber(1, 4999);
+  Draw();
+  EXPECT_EQ(far->m_Drawn, 0);
+  EXPECT_EQ(near->m_Drawn, 1);
 }
 
 }  // namespace

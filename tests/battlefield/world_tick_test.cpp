@@ -10,12 +10,14 @@
 #include "app/game_state.h"
 #include "app/globals.h"
 #include "app/random.h"
+#include "battlefield/ai/computer_player.h"
 #include "battlefield/buildings/building.h"
 #include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/level_script.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/map/play_map.h"
 #include "battlefield/mission/mission_rules.h"
+#include "battlefield/projectiles/bullet.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
 #include "battlefield/world.h"
@@ -27,6 +29,7 @@
 #include "ingame/tutorial.h"
 #include "sound/audio.h"
 #include "support/game_harness.h"
+#include "support/played_sounds.h"
 
 namespace {
 
@@ -331,6 +334,8 @@ TEST_F(WorldTickTest, NewGameLeavesNothingBehind) {
   g_TutorialStep = 3;
   g_StateChanged = 0;
   g_NewGameMark = 0;
+  g_AdvancerLossX[1].Add(3);
+  g_AdvancerLossY[1].Add(4);
 
   NewGame();
   for (int side = 0; side < kMaxSides; ++side) {
@@ -346,6 +351,8 @@ TEST_F(WorldTickTest, NewGameLeavesNothingBehind) {
                    g_Craters.GetSize(), g_Clouds.GetSize(), g_MessageTexts.GetSize(),
                    g_MessageTimes.GetSize(), g_SavedRects.GetSize()})
     EXPECT_EQ(size, 0);
+  EXPECT_TRUE(g_AdvancerLossX[1].IsEmpty());
+  EXPECT_TRUE(g_AdvancerLossY[1].IsEmpty());
   EXPECT_TRUE(g_Map.m_Objects.empty());
   EXPECT_TRUE(g_FogChangedCells[0].empty());
   EXPECT_TRUE(g_FogChangedCells[1].empty());
@@ -358,6 +365,57 @@ TEST_F(WorldTickTest, NewGameLeavesNothingBehind) {
   EXPECT_EQ(g_StateChanged, 1);
   EXPECT_EQ(g_NewGameMark, 1);
   EXPECT_TRUE(g_Audio.IsSoundGateOpen());
+  // The debris paths of building bursts are drawn afresh: 200 paths of three draws.
+  EXPECT_EQ(g_SyncRandom, 600);
+}
+
+TEST_F(WorldTickTest, ClearingTheWorldRunsTheImpactsSilently) {
+  auto shot = [] {
+    auto* b = new CBullet;
+    b->Init(kBulletPanzerShot, 10, 200, 200, 260, 200, 1);
+    RegisterBullet(b, g_GameTime, 0);
+    EXPECT_EQ(g_BulletCount[1], 1);
+  };
+  // Removed in play, the shot is heard.
+  shot();
+  const size_t before = harness::PlayedSlots(game_.sound).size();
+  RemoveBullet(1, 0);
+  const size_t heard = harness::PlayedSlots(game_.sound).size();
+  EXPECT_GT(heard, before);
+  shot();
+  ClearWorld();
+  EXPECT_EQ(harness::PlayedSlots(game_.sound).size(), heard);
+  EXPECT_EQ(g_BulletCount[1], 0);
+  // What the impacts left behind is gone too.
+  EXPECT_EQ(g_AnimSpritesB.GetSize() + g_AnimSpritesA.GetSize() + g_Craters.GetSize(), 0);
+  EXPECT_TRUE(g_Audio.IsSoundGateOpen());
+}
+
+TEST_F(WorldTickTest, FinishedEffectsLeaveTheirListsAndCloudsStartAgain) {
+  auto anim = [](int frames) {
+    auto* a = new AnimSprite;
+    a->Init(100, 100, 1, nullptr, 0, frames, 1, 0);
+    return a;
+  };
+  AnimSprite* shortOne = anim(2);
+  AnimSprite* longOne = anim(100);
+  g_AnimSpritesB.Add(shortOne);
+  g_AnimSpritesB.Add(longOne);
+  g_AnimSpritesC.Add(anim(2));
+  auto* cloud = new CCloud;
+  g_Clouds.Add(cloud);
+  // Updated without due ticks, nothing moves on.
+  Tick({});
+  EXPECT_EQ(g_AnimSpritesB.GetSize(), 2);
+  EXPECT_EQ(g_AnimSpritesC.GetSize(), 1);
+  // A cloud past the right edge of the map comes in again from the left.
+  cloud->m_X = g_MapWidth * 32 + 5000;
+  Tick({1, 2, 3});
+  ASSERT_EQ(g_AnimSpritesB.GetSize(), 1);
+  EXPECT_EQ(g_AnimSpritesB[0], longOne);
+  EXPECT_EQ(g_AnimSpritesC.GetSize(), 0);
+  ASSERT_EQ(g_Clouds.GetSize(), 1);
+  EXPECT_LT(g_Clouds[0]->m_X, 0);
 }
 
 TEST_F(WorldTickTest, ShutdownEmptiesTheWorld) {

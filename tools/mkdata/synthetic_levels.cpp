@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
+#include <variant>
+#include <vector>
 
 #include "mkdata/data_folder.h"
 #include "mkdata/picture_writer.h"
@@ -124,6 +126,15 @@ void AddGuardCannon(SyntheticLevel& level, int side, int x, int y) {
   Add(level, Unit(109, side, x, y));
 }
 
+// Takes the side's factories and its units other than the Advancer off the level.
+void RemoveArmy(SyntheticLevel& level, int side) {
+  std::erase_if(level.script.records, [side](const ScriptRecord& record) {
+    if (const auto* u = std::get_if<ScriptUnit>(&record)) return u->side == side && u->kind != 40;
+    const auto* b = std::get_if<ScriptBuilding>(&record);
+    return b && b->side == side && b->kind >= 101 && b->kind <= 103;
+  });
+}
+
 SyntheticLevel Tutorial() {
   // Blue has only its Headquarters: lesson A asks the player to capture a factory and would
   // pass at once with one of blue's own standing.
@@ -187,9 +198,12 @@ std::vector<SyntheticLevel> BuildLevels() {
         Add(level, Building(102, 0, 40, 56, {{7, 1}, {4, 1}}, 2));
         break;
       case 3:
+        // The bombs walk alone: green has no army to send against them, and its cannon stands
+        // out of reach of their way down the left side.
+        RemoveArmy(level, 1);
         Add(level, Unit(46, 0, 4, 4));
         Add(level, Unit(46, 0, 6, 4));
-        AddGuardCannon(level, 1, 9, 60);
+        AddGuardCannon(level, 1, 19, 58);
         // Neutral buildings across the bombs' way down the map: they drive round them.
         Add(level, Building(106, 2, 3, 30, {{19, 1}}));
         Add(level, Building(106, 2, 6, 30, {{19, 1}}));

@@ -32,6 +32,14 @@ extern int32_t g_AiStrikeGrid[kAiStrikeGridCells];
 extern CArray<int32_t> g_AdvancerLossX[kMaxSides];
 extern CArray<int32_t> g_AdvancerLossY[kMaxSides];
 
+// Whether a grid cell holds the id of a unit or a building: a value in the identifier range
+// (MinObjectId and above, nothing above the category bits) of category 1 or 2. Wrecks and
+// blocked cells lie in the range too but are neither.
+inline bool HoldsObjectId(int32_t cell) {
+  const uint32_t top = static_cast<uint32_t>(cell) >> 22;
+  return top == kCategoryUnit || top == kCategoryBuilding;
+}
+
 // The whole computer player of one side for one frame.
 void RunComputerPlayer(int side);
 // Orders for the side's idle Advancers.

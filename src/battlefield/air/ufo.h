@@ -80,4 +80,15 @@ class CUfo : public CObject {
   CGameTime m_LaunchTime;
   // Set by RegisterAirUnit for a given id: the first update counts from the launch time.
   uint8_t m_FirstUpdatePending = 0;
+  // Bomber: steps to its next engine sound, at most 9; not part of the record. It starts at 0,
+  // so the engine is heard on the first step and then every 9 steps.
+  int32_t m_EngineSoundCounter = 0;
+
+ private:
+  // The kinds' steps with the step's tick number; false removes the unit.
+  void StepBomber(int tick);
+  void StepCarryAll(int tick);
+  void StepFighter();
+  void StepTripler();
+  bool StepMeteorStorm();
 };

@@ -104,17 +104,14 @@ bool CBuildSlot::Upgrade() {
 
 void CBuildSlot::Serialize(CArchive& ar) {
   ar.ClassHeader(kBuildSlotMagic);
-  if (ar.IsStoring()) {
-    for (const int32_t v : {m_Kind, m_BaseKind, m_Cost, m_Progress, m_SpeedRow, m_Ready,
-                            m_UpgradePrice, m_UpgradesDone, m_UpgradesAllowed})
-      ar << v;
-    return;
-  }
-  CBuildSlot slot;
+  // A load fills a copy, which replaces the slot once it has passed.
+  CBuildSlot loaded;
+  CBuildSlot& slot = ar.IsStoring() ? *this : loaded;
   for (int32_t* v :
        {&slot.m_Kind, &slot.m_BaseKind, &slot.m_Cost, &slot.m_Progress, &slot.m_SpeedRow,
         &slot.m_Ready, &slot.m_UpgradePrice, &slot.m_UpgradesDone, &slot.m_UpgradesAllowed})
-    ar >> *v;
+    ar.Exchange(*v);
+  if (ar.IsStoring()) return;
   // Kinds index the panel's and the info box's tables; the counts must not overflow as the
   // slot counts on.
   constexpr int32_t kLimit = 1 << 30;

@@ -22,14 +22,6 @@
 
 namespace {
 
-template <class T>
-void Io(CArchive& ar, T& v) {
-  if (ar.IsStoring())
-    ar << v;
-  else
-    ar >> v;
-}
-
 [[noreturn]] void Refuse() {
   throw CArchiveException(CArchiveException::badIndex);
 }
@@ -38,14 +30,14 @@ void Io(CArchive& ar, T& v) {
 void Transfer(CArchive& ar, CBuilding& b) {
   for (int32_t* v :
        {&b.m_TileX, &b.m_TileY, &b.m_Right, &b.m_Bottom, &b.m_Width, &b.m_Height, &b.m_GraphicsSet})
-    Io(ar, *v);
-  for (int32_t& v : b.m_FrameTable) Io(ar, v);
+    ar.Exchange(*v);
+  for (int32_t& v : b.m_FrameTable) ar.Exchange(v);
   for (int32_t* v :
        {&b.m_AnimState, &b.m_FrameInState, &b.m_FrameShown, &b.m_FrameCountdown, &b.m_FrameDelay,
         &b.m_PendingHitPoints, &b.m_MaxHitPoints, &b.m_HitPoints, &b.m_HitPointsPerBarPixel,
         &b.m_SlotsConfigured, &b.m_Level, &b.m_UpgradeProgress, &b.m_Side})
-    Io(ar, *v);
-  Io(ar, b.m_Id);
+    ar.Exchange(*v);
+  ar.Exchange(b.m_Id);
   for (int32_t* v : {&b.m_Kind,         &b.m_BurstMode,      &b.m_BurstCount,
                      &b.m_BurstsLeft,   &b.m_BurstCountdown, &b.m_HealthBarY,
                      &b.m_SpawnDx,      &b.m_SpawnDy,        &b.m_Exit1Dx,
@@ -55,40 +47,41 @@ void Transfer(CArchive& ar, CBuilding& b) {
                      &b.m_RallyX,       &b.m_RallyY,         &b.m_FlashCountdown,
                      &b.m_FlashVisible, &b.m_FlashesLeft,    &b.m_DrawOffsetX,
                      &b.m_DrawOffsetY,  &b.m_RallyFlagFrame, &b.m_RallyFlagCountdown})
-    Io(ar, *v);
-  Io(ar, b.m_AdvancerId);
-  Io(ar, b.m_Reserved2);
+    ar.Exchange(*v);
+  ar.Exchange(b.m_AdvancerId);
+  ar.Exchange(b.m_Reserved2);
 
   // The shadow flag belongs to the kind: written from the table, read and dropped.
   const BuildingKindRow* row = FindBuildingKind(b.m_Kind);
   uint8_t shadow = row && row->shadowFlag ? 1 : 0;
-  Io(ar, b.m_Flashing);
-  Io(ar, shadow);
+  ar.Exchange(b.m_Flashing);
+  ar.Exchange(shadow);
   for (uint8_t* v : {&b.m_Constructing, &b.m_Destroyed, &b.m_DamageBurstsDone,
                      &b.m_DestructionBurstsDone, &b.m_Silent})
-    Io(ar, *v);
+    ar.Exchange(*v);
   for (int side = 0; side < kMaxSides; ++side) {
     uint8_t selected = b.m_Selected[side] ? 1 : 0;
-    Io(ar, selected);
+    ar.Exchange(selected);
     b.m_Selected[side] = selected;
-    Io(ar, b.m_DamagePoints[side]);
+    ar.Exchange(b.m_DamagePoints[side]);
   }
-  for (int32_t& v : b.m_OccupancyMask) Io(ar, v);
+  for (int32_t& v : b.m_OccupancyMask) ar.Exchange(v);
   for (CBuildSlot& slot : b.m_Slots) slot.Serialize(ar);
   for (int i = 0; i < kBuildingRingPoints; ++i) {
-    Io(ar, b.m_RingPointX[i]);
-    Io(ar, b.m_RingPointY[i]);
+    ar.Exchange(b.m_RingPointX[i]);
+    ar.Exchange(b.m_RingPointY[i]);
   }
   for (int i = 0; i < kLensFlarePoints; ++i) {
-    Io(ar, b.m_LensFlareX[i]);
-    Io(ar, b.m_LensFlareY[i]);
+    ar.Exchange(b.m_LensFlareX[i]);
+    ar.Exchange(b.m_LensFlareY[i]);
   }
-  Io(ar, b.m_SmokePuffCount);
+  ar.Exchange(b.m_SmokePuffCount);
   // More puffs than the list holds would be read past its end.
   if (b.m_SmokePuffCount < 0 || b.m_SmokePuffCount > kBuildingSmokePuffs) Refuse();
   for (int i = 0; i < b.m_SmokePuffCount; ++i) {
     BuildingSmokePuff& puff = b.m_SmokePuffs[i];
-    for (int32_t* v : {&puff.x, &puff.y, &puff.frame, &puff.countdown, &puff.reserved}) Io(ar, *v);
+    for (int32_t* v : {&puff.x, &puff.y, &puff.frame, &puff.countdown, &puff.reserved})
+      ar.Exchange(*v);
   }
 }
 

@@ -155,6 +155,30 @@ void BindAdvancers() {
     }
 }
 
+// Opens the script and reads it through an archive; a failure shows its box and resets the
+// header.
+template <typename Read>
+bool ReadScriptFile(const CString& path, Read read) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+    ErrorBox("UnableToOpenFile '" + path + "'");
+    CEditorScript::ResetHeader();
+    return false;
+  }
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    read(ar);
+    ar.Close();
+    file.Close();
+  } catch (const CException& e) {
+    file.Abort();
+    ErrorBox("Cannot load script.\nCause: " + e.GetErrorMessage());
+    CEditorScript::ResetHeader();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CEditorScript::Load(const CString& name, bool create) {
@@ -162,22 +186,7 @@ void CEditorScript::Load(const CString& name, bool create) {
 }
 
 void CEditorScript::LoadFile(const CString& path, bool create, bool useNetSettings) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    ErrorBox("UnableToOpenFile '" + path + "'");
-    ResetHeader();
-    return;
-  }
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    Serialize(ar, create, useNetSettings);
-    ar.Close();
-    file.Close();
-  } catch (const CException& e) {
-    file.Abort();
-    ErrorBox("Cannot load script.\nCause: " + e.GetErrorMessage());
-    ResetHeader();
-  }
+  ReadScriptFile(path, [&](CArchive& ar) { Serialize(ar, create, useNetSettings); });
 }
 
 void CEditorScript::Serialize(CArchive& ar, bool create, bool useNetSettings) {
@@ -201,26 +210,10 @@ void CEditorScript::Serialize(CArchive& ar, bool create, bool useNetSettings) {
 }
 
 bool CEditorScript::LoadHeaderFile(const CString& path, LevelHeader* header, int* level) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
-    ErrorBox("UnableToOpenFile '" + path + "'");
-    ResetHeader();
-    return false;
-  }
   // The caller's buffer changes only when the whole header was read.
   LevelHeader read{};
   int number = 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    ReadHeader(ar, &read, &number);
-    ar.Close();
-    file.Close();
-  } catch (const CException& e) {
-    file.Abort();
-    ErrorBox("Cannot load script.\nCause: " + e.GetErrorMessage());
-    ResetHeader();
-    return false;
-  }
+  if (!ReadScriptFile(path, [&](CArchive& ar) { ReadHeader(ar, &read, &number); })) return false;
   *header = read;
   *level = number;
   return true;

@@ -7,6 +7,7 @@
 #include "battlefield/registry/object_id.h"
 #include "battlefield/units/weapon.h"
 #include "display/display.h"
+#include "display/sprite_frame.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/object.h"
 
@@ -50,6 +51,8 @@ class CUnitTurret : public CObject {
   void GetRect(RECT& rect);
 
   // Schema 1, magic 0x393D; the int32 fields, idle frames, barrels, then the weapon's record.
+  // A loaded record whose headings, sets, heading, frame, barrel or idle indexes, counts,
+  // positions or countdowns are out of range raises CArchiveException::badIndex.
   void Serialize(CArchive& ar) override;
 
   // Fields, in their declaration order.
@@ -61,16 +64,24 @@ class CUnitTurret : public CObject {
   int32_t m_MountDx = 0, m_MountDy = 0;
   int32_t m_BoxWidth = 0, m_BoxHeight = 0;  // of frame 0 of the turret set; stored only
   int32_t m_Heading = 15;
-  int32_t m_DesiredHeading = 0;
+  int32_t m_DesiredHeading = 15;
   int32_t m_TurnCountdown = 4, m_TurnDelay = 4;
   ObjectId m_Target = 0;
   int32_t m_ScanCountdown = 0;
   int32_t m_TargetX = 0, m_TargetY = 0;  // aim point, world pixels
-  int32_t m_IdleFrameIndex = 0, m_IdleFrameCount = 0;
+  int32_t m_IdleFrameIndex = 0, m_IdleFrameCount = 1;
   int32_t m_IdleFrames[kTurretIdleFrames] = {};
   int32_t m_IdleCountdown = 10, m_IdleDelay = 10;
-  int32_t m_BarrelIndex = 0, m_BarrelCount = 0;
+  int32_t m_BarrelIndex = 0, m_BarrelCount = 1;  // the rest barrel at least
   TurretBarrel m_Barrels[kTurretBarrels] = {};
   int32_t m_BarrelCountdown = 0, m_BarrelDelay = 0;
   int32_t m_Firing = 0;  // barrels are being fired (the flash shows)
+
+ private:
+  // The side of the unit (of the weapon without one), which picks the blue or green set.
+  int Side() const;
+  // The frame shown now from the blue or green set, and the muzzle flash's frame while the
+  // current barrel shows one; null where the sets lack them.
+  const SpriteFrame* TurretFrame(bool blue) const;
+  const SpriteFrame* FlashFrame() const;
 };
