@@ -41,22 +41,14 @@ constexpr int kBoxFrames = 5;
 constexpr int kMinimapDragSums = -20000;
 constexpr int kEdgeWidth = 4;
 
-// Markers of a click: draw mode 6, 3 ticks a frame, shown once.
-void AddMarker(SpriteFrame* const* set, int frames, int x, int y) {
-  auto* marker = new AnimSprite;
-  marker->Init(x, y, 3, set, 0, frames, 1, 0);
-  marker->m_DrawMode = kDrawAdditive;
-  g_AnimSpritesB.Add(marker);
-}
-
 void AddStrikeMarker(int x, int y) {
   static SpriteFrame* const* const set = SpriteSet("extras\\cross_as");
-  AddMarker(set, 20, x, y);
+  control::AddMarker(set, 20, x, y);
 }
 
 void AddRallyMarker(int x, int y) {
   static SpriteFrame* const* const set = SpriteSet("extras\\cross_rp");
-  AddMarker(set, 20, x, y);
+  control::AddMarker(set, 20, x, y);
 }
 
 // The scroll cursor of an edge direction (each -1, 0 or +1), or the arrow.
@@ -74,6 +66,13 @@ bool AnySelectedUnit(int player) {
 }
 
 }  // namespace
+
+void control::AddMarker(SpriteFrame* const* set, int frames, int x, int y) {
+  auto* marker = new AnimSprite;
+  marker->Init(x, y, 3, set, 0, frames, 1, 0);
+  marker->m_DrawMode = kDrawAdditive;
+  g_AnimSpritesB.Add(marker);
+}
 
 bool CControl::IsLocal() const {
   return m_Player == g_LocalPlayer;
@@ -124,8 +123,8 @@ void CControl::TrackButtons(int dx, int dy, uint8_t left, uint8_t right) {
 }
 
 void CControl::ScrollAtScreenEdges() {
-  const int h = m_CursorX < kEdgeWidth ? -1 : m_CursorX > g_ScreenWidth - 5 ? 1 : 0;
-  const int v = m_CursorY < kEdgeWidth ? -1 : m_CursorY > g_ScreenHeight - 5 ? 1 : 0;
+  const int h = m_CursorX < kEdgeWidth ? -1 : m_CursorX > g_ScreenWidth - 1 - kEdgeWidth ? 1 : 0;
+  const int v = m_CursorY < kEdgeWidth ? -1 : m_CursorY > g_ScreenHeight - 1 - kEdgeWidth ? 1 : 0;
   if (h == 0 && v == 0) return;
   SetCursorType(EdgeCursor(h, v));
   const int step = g_Options[m_Player].m_mouseScrollSpeed * g_StepsThisFrame;

@@ -7,8 +7,6 @@
 #include "app/game_clock.h"
 #include "app/globals.h"
 #include "app/numeric.h"
-#include "battlefield/effects/anim_sprite.h"
-#include "battlefield/effects/effect_lists.h"
 #include "battlefield/map/map_grids.h"
 #include "battlefield/map/play_map.h"
 #include "display/sprite_sets.h"
@@ -64,10 +62,7 @@ void CControl::MoveSelection(int x, int y) {
   const int tileX = targetX / 32, tileY = targetY / 32;
   if (IsLocal()) {
     static SpriteFrame* const* const click = SpriteSet("extras\\click");
-    auto* marker = new AnimSprite;
-    marker->Init(targetX, targetY, 3, click, 0, kMarkerFrames, 1, 0);
-    marker->m_DrawMode = kDrawAdditive;
-    g_AnimSpritesB.Add(marker);
+    control::AddMarker(click, kMarkerFrames, targetX, targetY);
     g_Audio.PlaySfx(kSfxMoveOrdered, -1, -1, false, false);
   }
   if (IsNetClient(g_LocalPlayer)) {
@@ -100,7 +95,8 @@ void CControl::MoveSelection(int x, int y) {
     dests.push_back(d);
   }
   for (size_t i = 0; i < dests.size(); ++i)
-    g_MoveReserveGrid[MapCell(dests[i].x / 32, dests[i].y / 32)] = g_ControlTempList[int(i)];
+    g_MoveReserveGrid[MapCell(dests[i].x / 32, dests[i].y / 32)] =
+        g_ControlTempList[static_cast<int>(i)];
   // Close the formation up toward the target until nothing can move.
   for (bool moved = true; moved;) {
     moved = false;

@@ -1,5 +1,6 @@
-// How the player's control walks the world's slot tables: units and buildings in slot order,
-// empty slots skipped, high-water counts kept inside the tables.
+// What the player's control shares between its files: walks over the world's slot tables
+// (units and buildings in slot order, empty slots skipped, high-water counts kept inside the
+// tables), the map test of a tile and the click markers.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "battlefield/map/play_map.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
+#include "display/sprite_frame.h"
 
 namespace control {
 
@@ -52,6 +54,10 @@ inline bool TileOnMap(int x, int y) {
   return x >= 0 && y >= 0 && x < std::min(g_MapWidth, kMapSize) &&
          y < std::min(g_MapHeight, kMapSize);
 }
+
+// The marker of a click (a move target, an air-strike target, a rally point): frames 0 ..
+// frames - 1 of the set at the map point, 3 ticks each, added additively, shown once.
+void AddMarker(SpriteFrame* const* set, int frames, int x, int y);
 
 inline bool IsFactoryKind(int kind) {
   return kind == kKindLightFactory || kind == kKindMediumFactory || kind == kKindHeavyFactory ||
