@@ -126,7 +126,7 @@ void CMenuGame::Run() {
   if (GetGameState() == kStatePlay) {
     g_Audio.PlaySfx(kSfxOpen, -1, -1, false, false);
     // The joining player leaves its wait screen.
-    if (IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
+    if (IsNetHost(g_LocalPlayer)) NetSendHostWait(0);
   }
 }
 

@@ -7,7 +7,6 @@
 #include "app/globals.h"
 #include "display/blitters.h"
 #include "display/sprite_sets.h"
-#include "frontend/awaited_calls.h"
 #include "ingame/control.h"
 #include "net/net_exchange.h"
 #include "saves/options.h"
@@ -166,7 +165,7 @@ void CMenuOptions::LeaveScreen() {
     return;
   }
   SetGameState(kStatePlay);
-  if (IsNetHost(g_LocalPlayer)) awaited::NetSendHostWait(0);
+  if (IsNetHost(g_LocalPlayer)) NetSendHostWait(0);
 }
 
 bool CMenuOptions::Run() {

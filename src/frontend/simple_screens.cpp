@@ -15,10 +15,10 @@
 #include "display/input/mouse_thread.h"
 #include "display/screen_prims.h"
 #include "display/sprite_sets.h"
-#include "frontend/awaited_calls.h"
 #include "frontend/frontend_texts.h"
 #include "frontend/menu_common.h"
 #include "ingame/control.h"
+#include "net/net_exchange.h"
 #include "platform/input/dik.h"
 #include "sound/audio.h"
 
@@ -241,11 +241,11 @@ bool CGameFrame::RunPause() {
     EnableMouseThread();
   }
   ReadMenuInput(*this);
-  if (awaited::NetPollPauseEnd()) {
+  if (NetPollPauseEnd()) {
     ResumePlay();
   } else if (KeyPressed(platform::DIK_P)) {
     ResumePlay();
-    awaited::NetSendPause(0);
+    NetSendPause(0);
   }
   return true;
 }
@@ -264,7 +264,7 @@ bool CGameFrame::RunWaitForHost() {
     EnableMouseThread();
   }
   ReadMenuInput(*this);
-  if (awaited::NetPollHostWaitEnd()) ResumePlay();
+  if (NetPollHostWaitEnd()) ResumePlay();
   return true;
 }
 

@@ -280,6 +280,9 @@ int CNetMessage::Receive() {
   StartRead();
   m_Seconds = static_cast<int>(GetHeaderField(kNetFieldSeconds));
   m_Tick = static_cast<int>(GetHeaderField(kNetFieldTick));
+  // Only a snapshot has the time fields: a short message of another kind is not overrun by
+  // looking for them.
+  if (GetHeaderField(kNetFieldKind) != kNetSnapshot) m_Overrun = false;
   m_WritePos = 8 * (static_cast<int>(size) + 1);
   return kNetReceiveGame;
 }

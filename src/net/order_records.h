@@ -9,6 +9,8 @@
 #include "battlefield/registry/object_id.h"
 #include "platform/classlib/collections.h"
 
+class CNetMessage;
+
 constexpr int kMaxOrderUnits = 1000;    // unit ids one move, attack or scatter order holds
 constexpr int kMaxWireUnitCount = 511;  // what the 9-bit count field of an entry carries
 
@@ -80,3 +82,15 @@ void QueueProductionOrder(ObjectId buildingId, int slot);
 bool AnyOrdersQueued();
 // Empties all ten queues.
 void ClearOrderQueues();
+
+// Writes the ten lists into an Orders message begun by the caller (net/order_wire.cpp gives the
+// layout), emptying each queue of what went out. Selections of more than 511 units go as several
+// entries; once an entry does not fit in the message, it and every order behind it stay queued
+// for the next message.
+void PackOrders(CNetMessage& message);
+// Reads an Orders message from its body and carries each order out on this machine (the host)
+// for the sender's side, as if that player had given it here. An entry that names another side,
+// a kind, tile, slot or strike outside its range, a placement the rules refuse, credits, strikes
+// or research the side does not have, or objects that no longer exist is skipped; the host pays
+// for what it carries out. A message that ends inside an entry stops there.
+void ApplyOrders(CNetMessage& message, int sender);

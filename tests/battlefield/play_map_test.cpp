@@ -98,6 +98,8 @@ TEST_F(PlayMapTest, WriteLoadStoreGivesTheSameBytes) {
   EXPECT_EQ(g_MapWidth, 5);
   EXPECT_EQ(g_MapHeight, 3);
   EXPECT_EQ(g_Map.m_ViewX[0], 33);
+  EXPECT_EQ(g_ViewX, 33);
+  EXPECT_EQ(g_ViewY, 44);
   EXPECT_EQ(g_Map.m_ScrollActive[1], 1);
   EXPECT_EQ(g_Map.m_GroundRedraw, 1);
   ASSERT_EQ(g_Map.m_Objects.size(), 2u);

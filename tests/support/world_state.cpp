@@ -270,6 +270,7 @@ std::string StateLine(int frame) {
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
   line += " selected=" + SelectionText();
+  line += " tutorial=" + std::to_string(g_TutorialStep);
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";

@@ -302,6 +302,9 @@ std::vector<SyntheticLevel> BuildLevels() {
   SyntheticLevel duel = Standard(23);
   duel.netName = "Duel";
   duel.script.header.credits = {2000, 2000, 0};
+  // Two tanks in each other's range below the blue base, out of reach of its other units.
+  Add(duel, Unit(9, 0, 12, 14));
+  Add(duel, Unit(7, 1, 16, 14));
   levels.push_back(std::move(duel));
 
   SyntheticLevel cross = Standard(24, 48, 48);

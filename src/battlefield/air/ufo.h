@@ -11,6 +11,8 @@
 #include "platform/classlib/archive.h"
 #include "platform/classlib/object.h"
 
+class CNetMessage;
+
 constexpr uint16_t kUfoMagic = 0xA2E2;
 constexpr int kUfoFlags = 5;
 // Entry and exit lie this far outside the map's left and right edges.
@@ -47,6 +49,8 @@ class CUfo : public CObject {
 
   // Schema 1, magic 0xA2E2 (see ufo_serialize.cpp).
   void Serialize(CArchive& ar) override;
+  // Appends the air unit's snapshot record (battlefield/net_records.h); true.
+  bool WriteNet(CNetMessage& message) const;
 
   // Fields, in their declaration order.
   int32_t m_X = 0, m_Y = 0;  // ground position; drawn altitude pixels higher
@@ -80,6 +84,7 @@ class CUfo : public CObject {
   CGameTime m_LaunchTime;
   // Set by RegisterAirUnit for a given id: the first update counts from the launch time.
   uint8_t m_FirstUpdatePending = 0;
+  int32_t m_Confirmed = 0;  // the host's last snapshot named the air unit; not saved
   // Bomber: steps to its next engine sound, at most 9; not part of the record. It starts at 0,
   // so the engine is heard on the first step and then every 9 steps.
   int32_t m_EngineSoundCounter = 0;

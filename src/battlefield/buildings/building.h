@@ -12,6 +12,8 @@
 #include "platform/classlib/archive.h"
 #include "platform/classlib/object.h"
 
+class CNetMessage;
+
 constexpr uint16_t kBuildingMagic = 0xEBB9;
 constexpr int kBuildingKinds = 14;
 constexpr int kFrameTableEntries = 8;
@@ -158,6 +160,8 @@ class CBuilding : public CObject {
   // A load that meets a bad magic word or a value out of range throws CArchiveException
   // (badIndex) and leaves the building as it was.
   void Serialize(CArchive& ar) override;
+  // Appends the building's snapshot record (battlefield/net_records.h).
+  void WriteNet(CNetMessage& message) const;
 
   // The current state's frames: whether it animates (every state but one of exactly one frame)
   // and the frame shown now; -1 for a state outside the table.

@@ -218,6 +218,9 @@ void CPlayMap::Read(CArchive& ar) {
   }
   m_ViewX[0] = block->viewX;
   m_ViewY[0] = block->viewY;
+  // The local player's view is mirrored for the drawing.
+  g_ViewX = m_ViewX[g_LocalPlayer];
+  g_ViewY = m_ViewY[g_LocalPlayer];
   m_Width = block->width;
   m_Height = block->height;
   std::copy(std::begin(block->tileId), std::end(block->tileId), m_TileId);

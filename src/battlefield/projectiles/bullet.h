@@ -11,6 +11,8 @@
 #include "platform/classlib/archive.h"
 #include "platform/classlib/object.h"
 
+class CNetMessage;
+
 enum BulletKind : int32_t {
   kBulletMissile = 1,          // anti-air units, A.A. Avenger, Top Sentry A20; direct hit
   kBulletSentryShell = 2,      // Top Sentry G50; arc
@@ -80,6 +82,9 @@ class CBullet : public CObject {
 
   // Schema 3, magic 0x5D2A; older schemas as the record says (see bullet_serialize.cpp).
   void Serialize(CArchive& ar) override;
+  // Appends the bullet's snapshot record (battlefield/net_records.h) and counts it as sent;
+  // false, writing nothing, for a bullet sent before.
+  bool WriteNet(CNetMessage& message);
 
   // Fields, in their declaration order.
   int32_t m_X = 0, m_Y = 0;

@@ -19,14 +19,6 @@ namespace {
 
 constexpr TurretBarrel kRestBarrel{0, -1, -1, 1};
 
-template <class T>
-void Io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 bool Within(int value, int low, int high) {
   return value >= low && value <= high;
 }
@@ -203,18 +195,18 @@ void CUnitTurret::Serialize(CArchive& ar) {
   for (int32_t* value :
        {&m_Headings, &m_TurretSet, &m_FlashSet, &m_MountDx, &m_MountDy, &m_BoxWidth, &m_BoxHeight,
         &m_Heading, &m_DesiredHeading, &m_TurnCountdown, &m_TurnDelay})
-    Io(ar, *value);
-  Io(ar, m_Target);
+    ar.Exchange(*value);
+  ar.Exchange(m_Target);
   for (int32_t* value : {&m_ScanCountdown, &m_TargetX, &m_TargetY, &m_IdleFrameIndex,
                          &m_IdleFrameCount, &m_IdleCountdown, &m_IdleDelay, &m_BarrelIndex,
                          &m_BarrelCount, &m_BarrelCountdown, &m_BarrelDelay, &m_Firing})
-    Io(ar, *value);
-  for (int32_t& frame : m_IdleFrames) Io(ar, frame);
+    ar.Exchange(*value);
+  for (int32_t& frame : m_IdleFrames) ar.Exchange(frame);
   for (TurretBarrel& b : m_Barrels) {
-    Io(ar, b.frameGroup);
-    Io(ar, b.flashFrame);
-    Io(ar, b.muzzleRow);
-    Io(ar, b.bullets);
+    ar.Exchange(b.frameGroup);
+    ar.Exchange(b.flashFrame);
+    ar.Exchange(b.muzzleRow);
+    ar.Exchange(b.bullets);
   }
   if (ar.IsLoading()) {
     // Headings, sets, heading and frame groups index the sprite and muzzle tables; the frame

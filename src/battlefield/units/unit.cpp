@@ -161,8 +161,9 @@ void CUnit::Init(int cellX, int cellY, int side, int type, int slot, ObjectId id
   m_Chassis = std::make_unique<CUnitChassis>();
   if (m_Chassis->Init(side, type, m_Id)) {
     m_Chassis->m_Owner = this;
-    m_Chassis->m_ClaimedX = m_Chassis->m_ReservedNextX = cellX;
-    m_Chassis->m_ClaimedY = m_Chassis->m_ReservedNextY = cellY;
+    // The tile left too: a snapshot may carry the unit before its first update.
+    m_Chassis->m_TileLeftX = m_Chassis->m_ClaimedX = m_Chassis->m_ReservedNextX = cellX;
+    m_Chassis->m_TileLeftY = m_Chassis->m_ClaimedY = m_Chassis->m_ReservedNextY = cellY;
     m_Chassis->m_DestX = m_X;
     m_Chassis->m_DestY = m_Y;
   } else {

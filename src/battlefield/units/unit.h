@@ -12,6 +12,8 @@
 #include "platform/classlib/archive.h"
 #include "platform/classlib/object.h"
 
+class CNetMessage;
+
 constexpr uint16_t kUnitMagic = 0x76BE;
 constexpr int kHoverOffsets = 42;
 constexpr int kWreckTicks = 430;
@@ -112,6 +114,8 @@ class CUnit : public CObject {
   // A loaded record whose position, side, type, death threshold or hover phase is out of range
   // raises CArchiveException::badIndex; the caller discards the half-read unit.
   void Serialize(CArchive& ar) override;
+  // Appends the unit's snapshot record (battlefield/net_records.h).
+  void WriteNet(CNetMessage& message);
 
   // Fields, in their declaration order. The unit owns its turret and chassis.
   std::unique_ptr<CUnitTurret> m_Turret;

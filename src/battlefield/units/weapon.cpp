@@ -52,14 +52,6 @@ int Spread(int spread) {
   return plus == 1 ? magnitude : -magnitude;
 }
 
-template <class T>
-void Io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
 bool Within(int value, int low, int high) {
   return value >= low && value <= high;
 }
@@ -150,22 +142,22 @@ CBullet* CWeapon::Fire(int x, int y, int targetX, int targetY, ObjectId targetId
 
 void CWeapon::Serialize(CArchive& ar) {
   ar.ClassHeader(kWeaponMagic, 1);
-  Io(ar, m_UnitType);
-  Io(ar, m_Side);
-  Io(ar, m_RangeMin);
-  Io(ar, m_RangeMax);
-  Io(ar, m_Spread);
-  Io(ar, m_Countdown);
-  Io(ar, m_Reload);
-  Io(ar, m_Jitter);
-  Io(ar, m_Bursts);
-  Io(ar, m_BulletKind);
-  Io(ar, m_Damage);
-  Io(ar, m_OffsetX);
-  Io(ar, m_OffsetY);
-  Io(ar, m_State);
-  Io(ar, m_MuzzleSet);
-  Io(ar, m_Enabled);
+  ar.Exchange(m_UnitType);
+  ar.Exchange(m_Side);
+  ar.Exchange(m_RangeMin);
+  ar.Exchange(m_RangeMax);
+  ar.Exchange(m_Spread);
+  ar.Exchange(m_Countdown);
+  ar.Exchange(m_Reload);
+  ar.Exchange(m_Jitter);
+  ar.Exchange(m_Bursts);
+  ar.Exchange(m_BulletKind);
+  ar.Exchange(m_Damage);
+  ar.Exchange(m_OffsetX);
+  ar.Exchange(m_OffsetY);
+  ar.Exchange(m_State);
+  ar.Exchange(m_MuzzleSet);
+  ar.Exchange(m_Enabled);
   if (ar.IsLoading()) {
     m_Enabled = m_Enabled ? 1 : 0;
     // The ranges index the ring table, spread and jitter are random bounds, the counts are
