@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/game_clock.h"
@@ -44,8 +46,10 @@ inline const uint8_t kNetConnectionBlob[] = {'K', 'V', 'T', 'C', 'P', 'I', 'P', 
 inline platform::Session* NetPeer(bool hosting) {
   static platform::Session* peer = [hosting] {
     Scratch();
-    platform::SetLogSink(
-        [](const std::string&, const std::string&) {});  // refusals are the norm here
+    // Refusals are the norm here: their lines are shown only with FUZZ_NET_LOG set.
+    platform::SetLogSink([](const std::string&, const std::string& line) {
+      if (std::getenv("FUZZ_NET_LOG")) std::fprintf(stderr, "%s\n", line.c_str());
+    });
     auto* hub = new platform::SessionHub;
     platform::Session* s = hub->CreateSession();
     s->InitializeConnection(kNetConnectionBlob, sizeof kNetConnectionBlob, 0);

@@ -63,6 +63,8 @@ class NetWorldTest : public NetFixture {
       for (AnimSprite* a : *list) delete a;
       list->RemoveAll();
     }
+    for (Smoke* smoke : g_SmokeList) delete smoke;
+    g_SmokeList.RemoveAll();
     g_NetGame = 0;
     g_LocalPlayer = 0;
     g_SharedRandomTable = nullptr;
