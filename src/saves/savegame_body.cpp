@@ -181,12 +181,21 @@ void DeleteAll(CArray<T*>& list) {
   list.RemoveAll();
 }
 
+// A crater record takes any place; one far off the map would overflow the drawing's sums.
+void CheckEffect(const Crater& crater) {
+  constexpr int kFar = 1 << 24;
+  if (crater.m_X < -kFar || crater.m_X > kFar || crater.m_Y < -kFar || crater.m_Y > kFar) Refuse();
+}
+// A cloud checks its own record.
+void CheckEffect(const CCloud&) {}
+
 template <class T>
 void LoadEffectList(CArchive& ar, CArray<T*>& list, uint64_t blockBytes) {
   const int32_t count = ReadCount(ar, blockBytes);
   for (int32_t i = 0; i < count; ++i) {
     auto entry = std::make_unique<T>();
     entry->Serialize(ar);
+    CheckEffect(*entry);
     list.Add(entry.release());
   }
 }

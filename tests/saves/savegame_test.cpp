@@ -370,6 +370,13 @@ TEST_F(SavegameTest, DamagedBodiesAreRefusedCleanly) {
        cannot},
       {"bullet count", [](auto& b) { b.bullets[0].count = -2; }, cannot},
       {"crater count", [](auto& b) { b.craterCount = 0x10000000; }, cannot},
+      {"crater far off the map",
+       [](auto& b) {
+         mkdata::CraterRecord crater;
+         crater.x = 0x7FFFFF00;
+         b.craters = {mkdata::CraterRecordBytes(crater)};
+       },
+       cannot},
       {"cloud count", [](auto& b) { b.cloudCount = -1; }, cannot},
       {"clouds missing",
        [](auto& b) {
