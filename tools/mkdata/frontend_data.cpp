@@ -58,12 +58,22 @@ bool WriteSprites(DataFolder& folder, const char* name, const std::vector<Sprite
   return folder.WriteFile(std::string("data\\") + name + ".tsp", SpriteFileBytes(frames), error);
 }
 
-// A picture of one ground colour with a lighter frame and a band, so screens can be told apart.
-bool WritePicture(DataFolder& folder, const char* name, uint32_t ground, std::string* error) {
+struct PictureLabel {
+  ScreenRect rect;
+  const char* text;
+};
+
+// A picture of one ground colour with a lighter frame and a band, so screens can be told apart,
+// and white labels where a screen's buttons show only while hovered.
+bool WritePicture(DataFolder& folder, const char* name, uint32_t ground, std::string* error,
+                  const std::vector<PictureLabel>& labels = {}) {
   const Bytes jpeg = EncodeJpeg(
       640, 480, 3,
-      [ground](int x, int y) -> uint32_t {
+      [&](int x, int y) -> uint32_t {
         if (x < 4 || y < 4 || x >= 636 || y >= 476) return 0xA0A0A0;
+        for (const PictureLabel& l : labels)
+          if (LabelInk(l.text, 2, l.rect.width, l.rect.height, x - l.rect.left, y - l.rect.top))
+            return 0xFFFFFF;
         if (y >= 236 && y < 244) return ground + 0x202020;
         return ground;
       },
@@ -83,8 +93,13 @@ bool WritePictures(DataFolder& folder, std::string* error) {
       {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
       {"network.srf", 0x300818},  {"network2.srf", 0x183008},  {"load.srf", 0x102018},
   };
+  // The options screen shows its OK and cancel buttons only while hovered.
+  const std::vector<PictureLabel> options = {{OptionsOkRect(), "OK"},
+                                             {OptionsCancelRect(), "CANCEL"}};
   for (const Picture& p : kPictures)
-    if (!WritePicture(folder, p.name, p.ground, error)) return false;
+    if (!WritePicture(folder, p.name, p.ground, error,
+                      std::string(p.name) == "Options.srf" ? options : std::vector<PictureLabel>{}))
+      return false;
   return true;
 }
 
@@ -121,7 +136,21 @@ void AddEscapeMenu(DataFolder& folder) {
   const ScreenRect panel{200, 80, 240, 330};
   static const char* const kLabels[6] = {"RESUME",  "LOAD",    "SAVE",
                                          "OPTIONS", "RESTART", "MAIN MENU"};
-  std::vector<SpriteFrameDesc> frames = {Framed(panel, kDarkGrey, kGrey)};
+  // The panel shows every item's label; an item's own frame shows over it when hovered.
+  SpriteFrameDesc panelFrame =
+      FrameFromPicture(panel.width, panel.height, kCentreX - panel.left, kCentreY - panel.top, true,
+                       [&](int x, int y) {
+                         if (x == 0 || y == 0 || x == panel.width - 1 || y == panel.height - 1)
+                           return int{kGrey};
+                         for (int i = 0; i < 6; ++i) {
+                           const ScreenRect r = EscapeItemRect(i);
+                           if (LabelInk(kLabels[i], 2, r.width, r.height, panel.left + x - r.left,
+                                        panel.top + y - r.top))
+                             return int{kWhite};
+                         }
+                         return int{kDarkGrey};
+                       });
+  std::vector<SpriteFrameDesc> frames = {panelFrame};
   for (int i = 0; i < 6; ++i)
     frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow, kLabels[i]));
   frames.push_back(Button(EscapeCancelRect(), kRed, "CANCEL"));
