@@ -24,4 +24,17 @@ Bytes AnnouncementListBytes(const AnnouncementListRecord& list) {
   return w.Take();
 }
 
+Bytes ControlRecordBytes(const ControlRecord& control) {
+  ByteWriter w;
+  w.U16(control.schema).U16(control.magic);
+  w.I32(control.tabCycle).I32(control.reserved1).I32(control.reserved2).I32(control.advancerCycle);
+  for (const int32_t(&bookmark)[2] : control.bookmarks) w.I32(bookmark[0]).I32(bookmark[1]);
+  for (int g = 0; g < 10; ++g) {
+    const std::vector<uint32_t>& ids = control.groups[g];
+    w.I32(control.groupCount[g].value_or(static_cast<int32_t>(ids.size())));
+    for (uint32_t id : ids) w.U32(id);
+  }
+  return w.Take();
+}
+
 }  // namespace mkdata
