@@ -22,6 +22,7 @@
 #include "battlefield/units/unit_command.h"
 #include "battlefield/units/weapon.h"
 #include "battlefield/world.h"
+#include "ingame/panel.h"
 
 namespace harness {
 
@@ -269,7 +270,16 @@ std::string StateLine(int frame) {
   line += " credits=" + Triple(g_Credits) + " research=" + Triple(g_Research);
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
+  line += " view=" + std::to_string(g_Map.m_ViewX[g_LocalPlayer]) + "," +
+          std::to_string(g_Map.m_ViewY[g_LocalPlayer]);
   line += " tutorial=" + std::to_string(g_TutorialStep);
+  // The screen point of the tutorial's arrow while it waits for its click.
+  const CPanel2& panel = g_Panels[g_LocalPlayer];
+  line += " arrow=";
+  line += g_TutorialStep != -1 && panel.m_TutorialArrowShown
+              ? std::to_string(panel.m_TutorialArrow.ScreenX()) + "," +
+                    std::to_string(panel.m_TutorialArrow.ScreenY())
+              : "-";
   line += " selected=" + SelectionText();
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
