@@ -72,7 +72,7 @@ void CControl::SendChatLine() {
   AddMessage(text);
   g_ChatLineOpen = 0;
   g_TextEntryActive = 0;
-  if (g_NetGame) awaited::NetSendText(text);
+  if (g_NetGame) NetSendText(text);
   // Keys released while the line was open were never seen: none may stay held.
   std::memset(m_Keys, 0, sizeof m_Keys);
 }
@@ -94,7 +94,7 @@ bool CControl::HandleKeys() {
   if (pressed(DIK_P)) {
     DisableMouseThread();
     SetGameState(kStatePause);
-    if (g_NetGame) awaited::NetSendPause(1);
+    if (g_NetGame) NetSendPause(1);
   }
   for (int n = 0; n < kSupportItems; ++n) {
     const int kind = kKindGuardCannon + n;
@@ -139,7 +139,7 @@ bool CControl::HandleKeys() {
   if (pressed(DIK_SUBTRACT)) SelectOnScreen(m_Player, [](const CUnit& u) { return !u.m_AntiAir; });
   if (pressed(DIK_ESCAPE)) {
     SetGameState(kStateEscapeMenu);
-    if (IsNetHost(m_Player)) awaited::NetSendHostWait(1);
+    if (IsNetHost(m_Player)) NetSendHostWait(1);
   }
   for (int n = 0; n < kBookmarkCount; ++n) {
     if (!pressed(kBookmarkKeys[n])) continue;

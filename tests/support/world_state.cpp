@@ -270,8 +270,7 @@ std::string StateLine(int frame) {
   line += " credits=" + Triple(g_Credits) + " research=" + Triple(g_Research);
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
-  line += " view=" + std::to_string(g_Map.m_ViewX[g_LocalPlayer]) + "," +
-          std::to_string(g_Map.m_ViewY[g_LocalPlayer]);
+  line += " selected=" + SelectionText();
   line += " tutorial=" + std::to_string(g_TutorialStep);
   // The screen point of the tutorial's arrow while it waits for its click.
   const CPanel2& panel = g_Panels[g_LocalPlayer];
@@ -280,7 +279,8 @@ std::string StateLine(int frame) {
               ? std::to_string(panel.m_TutorialArrow.ScreenX()) + "," +
                     std::to_string(panel.m_TutorialArrow.ScreenY())
               : "-";
-  line += " selected=" + SelectionText();
+  line += " view=" + std::to_string(g_Map.m_ViewX[g_LocalPlayer]) + "," +
+          std::to_string(g_Map.m_ViewY[g_LocalPlayer]);
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";
