@@ -7,7 +7,7 @@
 #include "battlefield/map/play_map.h"
 #include "battlefield/world.h"
 #include "display/input/mouse_thread.h"
-#include "frontend/awaited_calls.h"
+#include "frontend/menu_load.h"
 #include "ingame/announcements.h"
 #include "ingame/control.h"
 #include "ingame/control_world.h"
@@ -157,7 +157,7 @@ bool CControl::HandleKeys() {
   // network game and in the tutorial.
   if (pressed(DIK_F5) && g_NetGame == 0 && g_TutorialStep == -1) {
     if (shift) {
-      awaited::GrabSavePreview();
+      g_MenuLoad.GrabPreview();
       SaveGame("Quick Save", kQuickSaveSlot);
     } else if (!LoadGame(kQuickSaveSlot)) {
       // As the load screen does: a failed load leaves no game to go back to.
