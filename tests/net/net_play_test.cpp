@@ -1,6 +1,6 @@
 // The exchange inside a running network game, against a scripted peer: the world tick's send
 // schedule and dispatch, the client's orders going out, and the pause and wait-for-host screens
-// entered and left by the peer's messages.
+// entered and left by the peer's messages and by this player's keys and escape menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
