@@ -3,22 +3,3 @@
 // arrives defines its functions in its own folder and removes them here.
 #include "app/game_app.h"
 #include "app/game_frame.h"
-
-bool CGameFrame::RunLoadMenu() {
-  return true;
-}
-bool CGameFrame::RunSaveMenu() {
-  return true;
-}
-bool CGameFrame::RunNetworkMenu() {
-  return true;
-}
-
-bool CGameFrame::SaveGame(const CString&, int) {
-  return false;
-}
-bool CGameFrame::LoadGame(int) {
-  return false;
-}
-void CGameFrame::Serialize(CArchive&) {}
-void CGameFrame::SerializeInfo(CArchive&) {}

@@ -14,8 +14,10 @@
 #include "display/sprites.h"
 #include "frontend/menu_briefing.h"
 #include "frontend/menu_copyright.h"
+#include "frontend/menu_load.h"
 #include "frontend/menu_main.h"
 #include "frontend/menu_missiles.h"
+#include "frontend/menu_network.h"
 #include "frontend/menu_options.h"
 #include "frontend/menu_statistic.h"
 #include "frontend/simple_screens.h"
@@ -174,6 +176,8 @@ void ReleaseFrontendResources() {
   CMenuMain::Release();
   ClearMenuMissiles();
   g_MenuOptions.Release();
+  g_MenuNetwork.Release();
+  g_MenuLoad.Release();
   g_MenuBriefing.Release();
   g_MenuStatistic.Release();
   ReleaseMenuPicture(&g_CopyrightPicture);

@@ -3,9 +3,11 @@
 //
 // The digest is FNV-1a (64 bits) over parts, each fed by one function (WorldDigestParts): the
 // game values, then each object table side by side and slot by slot through the function of its
-// object kind (DigestUnit, DigestBuilding, ...), the effect lists, then the map. To extend it,
+// object kind (DigestUnit, DigestBuilding, ...), the effect lists, the map, then the savegame
+// body as a save would write it, without the campaign progress and the screens' state-changed
+// flag ("savegame": equal for a world and the same world saved and loaded again). To extend it,
 // add a new field to its kind's function (or a new global to the "game" part), or append a part
-// (the effects' fields, the savegame body once games are saved) to the part table.
+// to the part table.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +61,10 @@ const std::vector<DigestPart>& WorldDigestParts();
 uint64_t WorldDigest();
 
 // frame=F state=S level=L time=SECONDS:TICK credits=B,G,N research=B,G,N units=B,G,N
-// buildings=B,G,N airunits=B,G,N bullets=B,G,N tutorial=STEP digest=HEX16 parts=NAME:HEX8,...
-// (B, G, N: blue, green and neutral; counts are objects present in the side's table; STEP is
-// the tutorial's step, -1 outside it).
+// buildings=B,G,N airunits=B,G,N bullets=B,G,N selected=N@X,Y tutorial=STEP digest=HEX16
+// parts=NAME:HEX8,... (B, G, N: blue, green and neutral; counts are objects present in the
+// side's table; selected: the local player's own units it has selected and the centre tile of
+// their bounding box, or 0; STEP is the tutorial's step, -1 outside it).
 std::string StateLine(int frame);
 
 }  // namespace harness

@@ -61,7 +61,7 @@ bool WritePictures(DataFolder& folder, std::string* error) {
       {"QW.srf", 0x101060},       {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
       {"nazov.srf", 0x404000},    {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
       {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
-      {"network.srf", 0x300818},
+      {"network.srf", 0x300818},  {"network2.srf", 0x183008},  {"load.srf", 0x102018},
   };
   for (const Picture& p : kPictures)
     if (!WritePicture(folder, p.name, p.ground, error)) return false;
@@ -131,6 +131,19 @@ bool WriteOptions(DataFolder& folder, std::string* error) {
          WriteSprites(folder, "sprites2\\menu\\options_numbers", digits, error);
 }
 
+// The load and save screen: back, load, the save-mode decoration, save and save hovered, the
+// selection bar of a slot row.
+bool WriteLoadScreen(DataFolder& folder, std::string* error) {
+  const ScreenRect slot0 = LoadSlotRect(0);
+  const std::vector<SpriteFrameDesc> frames = {
+      Placed(LoadBackRect(), kRed), Placed(LoadActionRect(), kGreen),
+      Framed(ScreenRect{446, 254, 168, 128}, kDarkGrey, kGrey), Placed(LoadActionRect(), 0x03E0),
+      Placed(LoadActionRect(), kYellow),
+      // Drawn with its hot spot at (21, 84 + 32 x slot).
+      Placed(ScreenRect{slot0.left, slot0.top, slot0.width, slot0.height}, kCyan, 21, 84)};
+  return WriteSprites(folder, "sprites2\\menu\\loadsave_b", frames, error);
+}
+
 bool WriteBriefing(DataFolder& folder, std::string* error) {
   std::vector<SpriteFrameDesc> blue, red, points;
   for (int t = 1; t <= 22; ++t) {
@@ -172,6 +185,39 @@ bool WriteOtherScreens(DataFolder& folder, std::string* error) {
   return WriteSprites(folder, "sprites2\\menu\\statistic", bars, error) &&
          WriteSprites(folder, "sprites2\\extras\\WinLoose", winLoose, error) &&
          WriteSprites(folder, "sprites2\\menu\\creditsB", credits, error);
+}
+
+bool WriteNetworkScreen(DataFolder& folder, std::string* error) {
+  std::vector<SpriteFrameDesc> arrows;
+  for (int i = 0; i < 28; ++i) arrows.push_back(Placed(NetworkArrowRect(i), kGrey));
+  for (int i = 0; i < 28; ++i) arrows.push_back(Placed(NetworkArrowRect(i), kYellow));
+  std::vector<SpriteFrameDesc> switches;
+  for (int i = 0; i < 10; ++i) switches.push_back(Placed(NetworkSwitchRect(i), kCyan));
+  const ScreenRect blue{230, 36, 100, 16}, green{440, 36, 100, 16};
+  const std::vector<SpriteFrameDesc> others = {
+      Placed(NetworkStartRect(), kGreen),
+      Placed(NetworkBackRect(), kRed),
+      Placed(blue, kBlue),
+      Placed(Inset(blue, 2), kWhite),
+      Placed(green, kGreen),
+      Placed(Inset(green, 2), kWhite),
+      SolidFrame(12, 10, 6, 5, kRed),  // the cross over a switch that is off
+  };
+  const std::vector<SpriteFrameDesc> join = {
+      Framed(ScreenRect{100, 60, 440, 300}, kDarkGrey, kGrey),
+      Placed(NetworkOkRect(), kGrey),
+      Placed(NetworkOkRect(), kYellow),
+      Placed(NetworkHostRect(), kGrey),
+      Placed(NetworkHostRect(), kYellow),
+      Placed(NetworkRefreshRect(), kGrey),
+      Placed(NetworkRefreshRect(), kYellow),
+      Placed(NetworkJoinRect(), kGrey),
+      Placed(NetworkJoinRect(), kYellow),
+  };
+  return WriteSprites(folder, "sprites2\\menu\\net_arrows", arrows, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_turrets", switches, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_others", others, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_join", join, error);
 }
 
 bool WriteClips(DataFolder& folder, std::string* error) {
@@ -236,6 +282,16 @@ ScreenRect OptionsOkRect() {
 ScreenRect OptionsCancelRect() {
   return ScreenRect{520, 420, 100, 34};
 }
+ScreenRect LoadSlotRect(int slot) {
+  // Between the hover bounds of the row: x 21..423, y 84..108 of row 0 (640 x 480).
+  return ScreenRect{22, 85 + 32 * slot, 400, 22};
+}
+ScreenRect LoadBackRect() {
+  return ScreenRect{30, 420, 110, 34};
+}
+ScreenRect LoadActionRect() {
+  return ScreenRect{500, 420, 110, 34};
+}
 ScreenRect TerritoryRect(int territory) {
   const int i = territory - 1;
   return ScreenRect{64 + 88 * (i % 6), 140 + 66 * (i / 6), 72, 54};
@@ -245,6 +301,41 @@ ScreenRect BriefingStartRect() {
 }
 ScreenRect BriefingBackRect() {
   return ScreenRect{30, 430, 110, 34};
+}
+ScreenRect NetworkOkRect() {
+  return ScreenRect{270, 380, 100, 30};
+}
+ScreenRect NetworkHostRect() {
+  return ScreenRect{60, 400, 110, 30};
+}
+ScreenRect NetworkRefreshRect() {
+  return ScreenRect{200, 400, 110, 30};
+}
+ScreenRect NetworkJoinRect() {
+  return ScreenRect{340, 400, 110, 30};
+}
+ScreenRect NetworkSessionRect(int row) {
+  return ScreenRect{350, 100 + 30 * row, 270, 30};
+}
+ScreenRect NetworkArrowRect(int arrow) {
+  // Each value sits between its two arrows: the stocks in one column, credits and research in
+  // the next, side 1's half 210 pixels to the right.
+  const int side = arrow / 14, pair = arrow % 14 / 2;
+  const int x = (pair < 5 ? 265 : 365) + 210 * side;
+  const int top = pair < 5 ? 60 + 40 * pair : 60 + 40 * (pair - 5);
+  return ScreenRect{arrow % 2 == 0 ? x - 46 : x + 30, top, 16, 16};
+}
+ScreenRect NetworkSwitchRect(int sentrySwitch) {
+  return ScreenRect{334 + 210 * (sentrySwitch / 5), 250 + 16 * (sentrySwitch % 5), 20, 14};
+}
+ScreenRect NetworkStartRect() {
+  return ScreenRect{500, 420, 110, 34};
+}
+ScreenRect NetworkBackRect() {
+  return ScreenRect{30, 420, 110, 34};
+}
+ScreenRect NetworkLevelRect(int row) {
+  return ScreenRect{12, 16 + 15 * row, 180, 15};
 }
 
 const std::vector<ClickPoint>& FrontendClickPoints() {
@@ -266,9 +357,22 @@ const std::vector<ClickPoint>& FrontendClickPoints() {
     for (int i = 0; i < 14; ++i) add("options.stepper" + std::to_string(i), OptionsStepperRect(i));
     add("options.ok", OptionsOkRect());
     add("options.cancel", OptionsCancelRect());
+    for (int i = 0; i < 10; ++i) add("load.slot" + std::to_string(i), LoadSlotRect(i));
+    add("load.back", LoadBackRect());
+    add("load.action", LoadActionRect());
     for (int t = 1; t <= 22; ++t) add("briefing.territory" + std::to_string(t), TerritoryRect(t));
     add("briefing.start", BriefingStartRect());
     add("briefing.back", BriefingBackRect());
+    add("network.ok", NetworkOkRect());
+    add("network.host", NetworkHostRect());
+    add("network.refresh", NetworkRefreshRect());
+    add("network.join", NetworkJoinRect());
+    for (int i = 0; i < 4; ++i) add("network.session" + std::to_string(i), NetworkSessionRect(i));
+    for (int i = 0; i < 28; ++i) add("network.arrow" + std::to_string(i), NetworkArrowRect(i));
+    for (int i = 0; i < 10; ++i) add("network.switch" + std::to_string(i), NetworkSwitchRect(i));
+    add("network.start", NetworkStartRect());
+    add("network.back", NetworkBackRect());
+    for (int i = 0; i < 8; ++i) add("network.level" + std::to_string(i), NetworkLevelRect(i));
     return p;
   }();
   return points;
@@ -283,8 +387,9 @@ ClickPoint FrontendClick(const std::string& name) {
 bool WriteFrontendStage(DataFolder& folder, std::string* error) {
   AddEscapeMenu(folder);
   return WritePictures(folder, error) && WriteMainMenu(folder, error) &&
-         WriteOptions(folder, error) && WriteBriefing(folder, error) &&
-         WriteOtherScreens(folder, error) && WriteClips(folder, error) &&
+         WriteOptions(folder, error) && WriteLoadScreen(folder, error) &&
+         WriteBriefing(folder, error) && WriteOtherScreens(folder, error) &&
+         WriteNetworkScreen(folder, error) && WriteClips(folder, error) &&
          WriteClickManifest(folder, error);
 }
 

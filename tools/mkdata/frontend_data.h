@@ -34,13 +34,31 @@ ScreenRect OptionsToggleRect(int toggle);
 ScreenRect OptionsStepperRect(int stepper);
 ScreenRect OptionsOkRect();
 ScreenRect OptionsCancelRect();
+// Load and save screen: slot rows 0..9 (within a row's hover bounds), back and the action
+// button (load or save).
+ScreenRect LoadSlotRect(int slot);
+ScreenRect LoadBackRect();
+ScreenRect LoadActionRect();
 // Campaign map: territory 1..22, the start and back buttons.
 ScreenRect TerritoryRect(int territory);
 ScreenRect BriefingStartRect();
 ScreenRect BriefingBackRect();
+// Network screen: the connection OK, host, refresh and join buttons; session row i; lobby arrow
+// 0..27 (side = arrow / 14, pair = arrow % 14 / 2, down arrows even), sentry switch 0..9, start,
+// back; level row i of the host's list.
+ScreenRect NetworkOkRect();
+ScreenRect NetworkHostRect();
+ScreenRect NetworkRefreshRect();
+ScreenRect NetworkJoinRect();
+ScreenRect NetworkSessionRect(int row);
+ScreenRect NetworkArrowRect(int arrow);
+ScreenRect NetworkSwitchRect(int sentrySwitch);
+ScreenRect NetworkStartRect();
+ScreenRect NetworkBackRect();
+ScreenRect NetworkLevelRect(int row);
 
 struct ClickPoint {
-  std::string name;  // "mainmenu.campaign", "options.stepper3", "briefing.territory5", ...
+  std::string name;  // "mainmenu.campaign", "options.stepper3", "load.slot2", ...
   int x, y;
 };
 // Every named point of the manifest, in its order.
