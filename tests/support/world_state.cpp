@@ -22,6 +22,7 @@
 #include "battlefield/units/unit_command.h"
 #include "battlefield/units/weapon.h"
 #include "battlefield/world.h"
+#include "saves/passed_levels.h"
 
 namespace harness {
 
@@ -246,6 +247,9 @@ std::string StateLine(int frame) {
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
   line += " tutorial=" + std::to_string(g_TutorialStep);
+  line += " campaign=";
+  for (int level = 1; level <= CPassedLevels::kFinalLevel; ++level)
+    line += static_cast<char>('0' + std::min<int>(g_PassedLevels.GetState(level), 9));
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";

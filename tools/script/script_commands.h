@@ -15,6 +15,8 @@
 //   shot NAME            the back buffer as OUTDIR/NAME.png
 //   state                one line to OUTDIR/state.log
 //   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
+//   campaign N locked|passed|open  sets territory N (1..22) in the progress file, as a player
+//                        who won the missions before it would have it
 #pragma once
 
 #include <cstdint>
@@ -33,14 +35,16 @@ enum class CommandKind {
   kLevel,
   kShot,
   kState,
-  kAnswer
+  kAnswer,
+  kCampaign
 };
 
 struct Command {
   CommandKind kind = CommandKind::kState;
   int line = 0;  // 1-based line of the script
   // frames: count, ticks; key: code, down; char: code; mouse: x, y; click: right, x, y;
-  // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO).
+  // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO);
+  // campaign: territory, state (0 locked, 1 passed, 2 open).
   int a = 0, b = 0, c = 0, d = 0;
   std::string name;  // shot
 };

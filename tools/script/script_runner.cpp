@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "ingame/control.h"
 #include "platform/system/winapi.h"
+#include "saves/passed_levels.h"
 #include "support/game_harness.h"
 #include "support/png_file.h"
 #include "support/world_state.h"
@@ -247,6 +248,12 @@ int ScriptRunner::Execute(const Command& c, std::string* message) {
       return kExitDone;
     case CommandKind::kAnswer:
       pendingAnswer_ = c.a;
+      return kExitDone;
+    case CommandKind::kCampaign:
+      // Through the game's own file, so that the campaign map and the statistics read it back.
+      g_PassedLevels.Load();
+      g_PassedLevels.m_state[c.a] = static_cast<uint8_t>(c.b);
+      g_PassedLevels.Save();
       return kExitDone;
   }
   return kExitDone;
