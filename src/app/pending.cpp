@@ -4,21 +4,6 @@
 #include "app/game_app.h"
 #include "app/game_frame.h"
 
-bool CGameFrame::RunLoadMenu() {
-  return true;
-}
-bool CGameFrame::RunSaveMenu() {
-  return true;
-}
 bool CGameFrame::RunNetworkMenu() {
   return true;
 }
-
-bool CGameFrame::SaveGame(const CString&, int) {
-  return false;
-}
-bool CGameFrame::LoadGame(int) {
-  return false;
-}
-void CGameFrame::Serialize(CArchive&) {}
-void CGameFrame::SerializeInfo(CArchive&) {}

@@ -14,6 +14,7 @@
 #include "display/sprites.h"
 #include "frontend/menu_briefing.h"
 #include "frontend/menu_copyright.h"
+#include "frontend/menu_load.h"
 #include "frontend/menu_main.h"
 #include "frontend/menu_missiles.h"
 #include "frontend/menu_options.h"
@@ -174,6 +175,7 @@ void ReleaseFrontendResources() {
   CMenuMain::Release();
   ClearMenuMissiles();
   g_MenuOptions.Release();
+  g_MenuLoad.Release();
   g_MenuBriefing.Release();
   g_MenuStatistic.Release();
   ReleaseMenuPicture(&g_CopyrightPicture);

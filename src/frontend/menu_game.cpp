@@ -9,8 +9,8 @@
 #include "display/display.h"
 #include "display/screen_prims.h"
 #include "display/sprite_sets.h"
-#include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
+#include "frontend/menu_load.h"
 #include "ingame/control.h"
 #include "net/net_exchange.h"
 #include "net/net_session.h"
@@ -148,7 +148,7 @@ void CMenuGame::Draw() {
 
 bool CGameFrame::RunEscapeMenu() {
   if (TakeStateChange()) {
-    awaited::GrabSavePreview();
+    g_MenuLoad.GrabPreview();
     DrawLocked([](int pitch, uint16_t* pixels) { ScanlineBlack(pitch, pixels); });
     RequestMapRedraw();
     g_MenuGame.Enter();

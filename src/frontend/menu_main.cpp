@@ -13,7 +13,6 @@
 #include "display/fonts.h"
 #include "display/input/mouse_thread.h"
 #include "display/sprite_font.h"
-#include "frontend/awaited_calls.h"
 #include "frontend/frontend_texts.h"
 #include "frontend/menu_missiles.h"
 #include "ingame/control.h"

@@ -8,7 +8,6 @@
 #include "display/display.h"
 #include "display/input/mouse_thread.h"
 #include "display/video_clip.h"
-#include "frontend/awaited_calls.h"
 #include "frontend/menu_common.h"
 #include "net/net_session.h"
 #include "saves/options.h"

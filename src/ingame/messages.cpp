@@ -24,17 +24,6 @@ constexpr int kChatLineMaxWidth = 395;  // typing stops once line 0 is this wide
 constexpr int kSfxStrikeAdded = 49;
 constexpr int kCursorBlinkTicks = 36;  // of every 60 the chat line shows its "|"
 
-// Byte index at which the last character of `text` starts: a two-byte character is removed
-// and measured whole, never half of it.
-int LastCharStart(const CString& text) {
-  int last = -1;
-  for (int i = 0; i < text.GetLength();) {
-    last = i;
-    i += platform::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.GetLength() ? 2 : 1;
-  }
-  return last;
-}
-
 // What a chat phrase does to the local player's game; true when the line is emptied.
 struct ChatPhrase {
   const char* text;
@@ -138,6 +127,15 @@ bool ChatLineBox(RECT* box) {
 }
 
 }  // namespace
+
+int LastCharStart(const CString& text) {
+  int last = -1;
+  for (int i = 0; i < text.GetLength();) {
+    last = i;
+    i += platform::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.GetLength() ? 2 : 1;
+  }
+  return last;
+}
 
 void AddMessage(const CString& text) {
   // A text of the network peer can be of any length: its first 255 bytes are shown, never

@@ -26,6 +26,10 @@ extern uint8_t g_ShowFps;           // set by a chat phrase, never cleared
 // The level-1 fighter hint: 0 not yet shown, 1 shown, 2 done; for the whole run.
 extern int32_t g_HintState;
 
+// Byte index at which the last character of a GB2312 text starts (-1 for an empty text): a
+// two-byte character is removed and measured whole, never half of it.
+int LastCharStart(const CString& text);
+
 // Adds a message line at the front with kMessageLifetime: the chat send and a text received
 // from the network peer. A text longer than kMaxMessageBytes keeps its first bytes, ending on
 // a whole character.

@@ -125,6 +125,10 @@ TEST_F(UnitRecordTest, ValuesThatIndexTablesAreCheckedBeforeUse) {
       {"death threshold 0", [](mkdata::UnitRecord& r) { r.deathThreshold = 0; }},
       {"hover phase 42", [](mkdata::UnitRecord& r) { r.hoverPhase = 42; }},
       {"negative hover phase", [](mkdata::UnitRecord& r) { r.hoverPhase = -1; }},
+      {"box wider than any screen", [](mkdata::UnitRecord& r) { r.boxWidth = INT32_MAX - 24; }},
+      {"box left far off", [](mkdata::UnitRecord& r) { r.boxLeft = INT32_MIN + 5; }},
+      {"health bar far below", [](mkdata::UnitRecord& r) { r.healthBarOffset = INT32_MAX - 24; }},
+      {"hover far above", [](mkdata::UnitRecord& r) { r.hoverHeight = INT32_MIN + 5; }},
   };
   for (const Case& c : cases) {
     mkdata::UnitRecord r = Distinct();

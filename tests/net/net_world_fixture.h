@@ -13,6 +13,7 @@
 #include "battlefield/map/play_map.h"
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
+#include "battlefield/world.h"
 #include "ingame/messages.h"
 #include "mkdata/net_messages.h"
 #include "net/net_exchange.h"
@@ -52,17 +53,12 @@ class NetWorldTest : public NetFixture {
   }
   void TearDown() override {
     platform::SetLogSink(nullptr);
+    // Units destroyed by a snapshot leave smoke, fire and wrecks behind.
+    ClearWorld();
     ClearRegistry();
-    g_Map.DeleteObjects();
-    ClearOrderQueues();
     g_NetInQueue.RemoveAll();
     g_MessageTexts.RemoveAll();
     g_MessageTimes.RemoveAll();
-    for (CArray<AnimSprite*>* list :
-         {&g_AnimSpritesA, &g_AnimSpritesB, &g_AnimSpritesC, &g_AnimSpritesD}) {
-      for (AnimSprite* a : *list) delete a;
-      list->RemoveAll();
-    }
     g_NetGame = 0;
     g_LocalPlayer = 0;
     g_SharedRandomTable = nullptr;

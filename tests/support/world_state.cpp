@@ -22,7 +22,10 @@
 #include "battlefield/units/unit_command.h"
 #include "battlefield/units/weapon.h"
 #include "battlefield/world.h"
+#include "platform/classlib/archive.h"
+#include "platform/classlib/file.h"
 #include "saves/passed_levels.h"
+#include "saves/savegame.h"
 
 namespace harness {
 
@@ -212,6 +215,53 @@ void FeedMap(Digest& d) {
   }
 }
 
+// A file that feeds what is written into a digest.
+class DigestFile : public CFile {
+ public:
+  explicit DigestFile(Digest& d) : d_(d) {}
+  void Write(const void* buffer, unsigned count) override { d_.Bytes(buffer, count); }
+  void Flush() override {}
+  void Close() override {}
+  void Abort() override {}
+
+ private:
+  Digest& d_;
+};
+
+// The savegame body as a save would write it now, but with a blank campaign progress block
+// and the state-changed flag clear: the progress is the progress file's, which a load merges,
+// and the flag is the screens' (the load screen sets it going back to play), neither is the
+// world's. The progress block takes filler bytes from the local stream: for the digest they
+// come from a table of zeros, so that the digest depends on the world alone and the stream is
+// left where it was. Storing the map sets the map size globals from the map: a test may have
+// set them apart from it, so they are kept as they were.
+void FeedSavegame(Digest& d) {
+  static CPassedLevels blank;
+  const int mapWidth = g_MapWidth, mapHeight = g_MapHeight;
+  const uint8_t stateChanged = g_StateChanged;
+  g_StateChanged = 0;
+  static uint16_t zeros[1] = {0};
+  uint16_t* const table = g_LocalRandomTable;
+  const int count = g_LocalRandomCount, position = g_LocalRandom;
+  g_LocalRandomTable = zeros;
+  g_LocalRandomCount = 1;
+  g_LocalRandom = 0;
+  DigestFile file(d);
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    StoreSavegameBody(ar, blank);
+    ar.Close();
+  } catch (const CException&) {
+    d.Add(uint8_t{0xFF});
+  }
+  g_LocalRandomTable = table;
+  g_LocalRandomCount = count;
+  g_LocalRandom = position;
+  g_StateChanged = stateChanged;
+  g_MapWidth = mapWidth;
+  g_MapHeight = mapHeight;
+}
+
 std::string Triple(const int (&v)[kMaxSides]) {
   return std::to_string(v[0]) + "," + std::to_string(v[1]) + "," + std::to_string(v[2]);
 }
@@ -220,9 +270,9 @@ std::string Triple(const int (&v)[kMaxSides]) {
 
 const std::vector<DigestPart>& WorldDigestParts() {
   static const std::vector<DigestPart> parts = {
-      {"game", FeedGame},         {"units", FeedUnits},     {"buildings", FeedBuildings},
-      {"airunits", FeedAirUnits}, {"bullets", FeedBullets}, {"effects", FeedEffects},
-      {"map", FeedMap},
+      {"game", FeedGame},         {"units", FeedUnits},       {"buildings", FeedBuildings},
+      {"airunits", FeedAirUnits}, {"bullets", FeedBullets},   {"effects", FeedEffects},
+      {"map", FeedMap},           {"savegame", FeedSavegame},
   };
   return parts;
 }

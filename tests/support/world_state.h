@@ -3,9 +3,11 @@
 //
 // The digest is FNV-1a (64 bits) over parts, each fed by one function (WorldDigestParts): the
 // game values, then each object table side by side and slot by slot through the function of its
-// object kind (DigestUnit, DigestBuilding, ...), the effect lists, then the map. To extend it,
+// object kind (DigestUnit, DigestBuilding, ...), the effect lists, the map, then the savegame
+// body as a save would write it, without the campaign progress and the screens' state-changed
+// flag ("savegame": equal for a world and the same world saved and loaded again). To extend it,
 // add a new field to its kind's function (or a new global to the "game" part), or append a part
-// (the effects' fields, the savegame body once games are saved) to the part table.
+// to the part table.
 #pragma once
 
 #include <cstdint>

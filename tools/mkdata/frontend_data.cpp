@@ -61,7 +61,7 @@ bool WritePictures(DataFolder& folder, std::string* error) {
       {"QW.srf", 0x101060},       {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
       {"nazov.srf", 0x404000},    {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
       {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
-      {"network.srf", 0x300818},
+      {"network.srf", 0x300818},  {"load.srf", 0x102018},
   };
   for (const Picture& p : kPictures)
     if (!WritePicture(folder, p.name, p.ground, error)) return false;
@@ -129,6 +129,19 @@ bool WriteOptions(DataFolder& folder, std::string* error) {
     }));
   return WriteSprites(folder, "sprites2\\menu\\options", frames, error) &&
          WriteSprites(folder, "sprites2\\menu\\options_numbers", digits, error);
+}
+
+// The load and save screen: back, load, the save-mode decoration, save and save hovered, the
+// selection bar of a slot row.
+bool WriteLoadScreen(DataFolder& folder, std::string* error) {
+  const ScreenRect slot0 = LoadSlotRect(0);
+  const std::vector<SpriteFrameDesc> frames = {
+      Placed(LoadBackRect(), kRed), Placed(LoadActionRect(), kGreen),
+      Framed(ScreenRect{446, 254, 168, 128}, kDarkGrey, kGrey), Placed(LoadActionRect(), 0x03E0),
+      Placed(LoadActionRect(), kYellow),
+      // Drawn with its hot spot at (21, 84 + 32 x slot).
+      Placed(ScreenRect{slot0.left, slot0.top, slot0.width, slot0.height}, kCyan, 21, 84)};
+  return WriteSprites(folder, "sprites2\\menu\\loadsave_b", frames, error);
 }
 
 bool WriteBriefing(DataFolder& folder, std::string* error) {
@@ -236,6 +249,16 @@ ScreenRect OptionsOkRect() {
 ScreenRect OptionsCancelRect() {
   return ScreenRect{520, 420, 100, 34};
 }
+ScreenRect LoadSlotRect(int slot) {
+  // Between the hover bounds of the row: x 21..423, y 84..108 of row 0 (640 x 480).
+  return ScreenRect{22, 85 + 32 * slot, 400, 22};
+}
+ScreenRect LoadBackRect() {
+  return ScreenRect{30, 420, 110, 34};
+}
+ScreenRect LoadActionRect() {
+  return ScreenRect{500, 420, 110, 34};
+}
 ScreenRect TerritoryRect(int territory) {
   const int i = territory - 1;
   return ScreenRect{64 + 88 * (i % 6), 140 + 66 * (i / 6), 72, 54};
@@ -266,6 +289,9 @@ const std::vector<ClickPoint>& FrontendClickPoints() {
     for (int i = 0; i < 14; ++i) add("options.stepper" + std::to_string(i), OptionsStepperRect(i));
     add("options.ok", OptionsOkRect());
     add("options.cancel", OptionsCancelRect());
+    for (int i = 0; i < 10; ++i) add("load.slot" + std::to_string(i), LoadSlotRect(i));
+    add("load.back", LoadBackRect());
+    add("load.action", LoadActionRect());
     for (int t = 1; t <= 22; ++t) add("briefing.territory" + std::to_string(t), TerritoryRect(t));
     add("briefing.start", BriefingStartRect());
     add("briefing.back", BriefingBackRect());
@@ -283,9 +309,9 @@ ClickPoint FrontendClick(const std::string& name) {
 bool WriteFrontendStage(DataFolder& folder, std::string* error) {
   AddEscapeMenu(folder);
   return WritePictures(folder, error) && WriteMainMenu(folder, error) &&
-         WriteOptions(folder, error) && WriteBriefing(folder, error) &&
-         WriteOtherScreens(folder, error) && WriteClips(folder, error) &&
-         WriteClickManifest(folder, error);
+         WriteOptions(folder, error) && WriteLoadScreen(folder, error) &&
+         WriteBriefing(folder, error) && WriteOtherScreens(folder, error) &&
+         WriteClips(folder, error) && WriteClickManifest(folder, error);
 }
 
 }  // namespace mkdata

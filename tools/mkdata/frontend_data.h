@@ -34,13 +34,18 @@ ScreenRect OptionsToggleRect(int toggle);
 ScreenRect OptionsStepperRect(int stepper);
 ScreenRect OptionsOkRect();
 ScreenRect OptionsCancelRect();
+// Load and save screen: slot rows 0..9 (within a row's hover bounds), back and the action
+// button (load or save).
+ScreenRect LoadSlotRect(int slot);
+ScreenRect LoadBackRect();
+ScreenRect LoadActionRect();
 // Campaign map: territory 1..22, the start and back buttons.
 ScreenRect TerritoryRect(int territory);
 ScreenRect BriefingStartRect();
 ScreenRect BriefingBackRect();
 
 struct ClickPoint {
-  std::string name;  // "mainmenu.campaign", "options.stepper3", "briefing.territory5", ...
+  std::string name;  // "mainmenu.campaign", "options.stepper3", "load.slot2", ...
   int x, y;
 };
 // Every named point of the manifest, in its order.

@@ -198,6 +198,16 @@ bool ParseLine(Parser& p, Command* c) {
       }
     return p.Fail("answer must be ok, cancel, yes or no, not '" + p.words[1] + "'");
   }
+  if (verb == "save" || verb == "load") {
+    const bool save = verb == "save";
+    if (save ? p.words.size() < 3 : !p.Count(1, 1, "load SLOT"))
+      return save ? p.Fail("usage: save SLOT NAME") : false;
+    c->kind = save ? CommandKind::kSave : CommandKind::kLoad;
+    if (!Number(p.words[1], 0, 99, &c->a))
+      return p.Fail("bad savegame slot '" + p.words[1] + "' (0..99)");
+    for (size_t i = 2; i < p.words.size(); ++i) c->name += (i > 2 ? " " : "") + p.words[i];
+    return true;
+  }
   return p.Fail("unknown command '" + verb + "'");
 }
 

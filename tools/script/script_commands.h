@@ -14,6 +14,10 @@
 //                        level as a single-machine game)
 //   shot NAME            the back buffer as OUTDIR/NAME.png
 //   state                one line to OUTDIR/state.log
+//   save SLOT NAME       save the game into slot 0..99 under the name (the rest of the line), with
+//                        the picture of the back buffer as its thumbnail, as the quick save does
+//   load SLOT            load slot 0..99 as the load screen does: play (state 7) when it
+//                        loaded, the main menu (28) when it failed
 //   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
 //   campaign N locked|passed|open  sets territory N (1..22) in the progress file, as a player
 //                        who won the missions before it would have it
@@ -36,6 +40,8 @@ enum class CommandKind {
   kShot,
   kState,
   kAnswer,
+  kSave,
+  kLoad,
   kCampaign
 };
 
@@ -44,9 +50,9 @@ struct Command {
   int line = 0;  // 1-based line of the script
   // frames: count, ticks; key: code, down; char: code; mouse: x, y; click: right, x, y;
   // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO);
-  // campaign: territory, state (0 locked, 1 passed, 2 open).
+  // save, load: slot; campaign: territory, state (0 locked, 1 passed, 2 open).
   int a = 0, b = 0, c = 0, d = 0;
-  std::string name;  // shot
+  std::string name;  // shot; save: the savegame's name
 };
 
 // Parses the whole script; false with *error ("line 3: ...") at the first bad line.

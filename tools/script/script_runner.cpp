@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/game_state.h"
 #include "app/globals.h"
 #include "display/display.h"
+#include "frontend/menu_load.h"
 #include "ingame/control.h"
 #include "platform/system/winapi.h"
 #include "saves/passed_levels.h"
@@ -183,7 +185,8 @@ bool ScriptRunner::WriteShot(const std::string& name, std::string* message) {
 
 int ScriptRunner::Execute(const Command& c, std::string* message) {
   const bool needsGame = c.kind == CommandKind::kFrames || c.kind == CommandKind::kClick ||
-                         c.kind == CommandKind::kDrag || c.kind == CommandKind::kLevel;
+                         c.kind == CommandKind::kDrag || c.kind == CommandKind::kLevel ||
+                         c.kind == CommandKind::kSave || c.kind == CommandKind::kLoad;
   if (needsGame && ended_) {
     *message = "the game has ended (frame " + std::to_string(game_->FrameNumber()) + ")";
     return kExitFailed;
@@ -248,6 +251,14 @@ int ScriptRunner::Execute(const Command& c, std::string* message) {
       return kExitDone;
     case CommandKind::kAnswer:
       pendingAnswer_ = c.a;
+      return kExitDone;
+    case CommandKind::kSave:
+      // A save that fails says why in its boxes; the script goes on, as the game does.
+      g_MenuLoad.GrabPreview();
+      SaveGame(CString(c.name), c.a);
+      return kExitDone;
+    case CommandKind::kLoad:
+      SetGameState(LoadGame(c.a) ? kStatePlay : kStateMainMenu);
       return kExitDone;
     case CommandKind::kCampaign:
       // Through the game's own file, so that the campaign map and the statistics read it back.

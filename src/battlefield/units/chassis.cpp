@@ -162,6 +162,10 @@ void Check(const CUnitChassis& c) {
       !InRange(c.m_Speed, 0, kSpeedStepRows - 1) || !InRange(c.m_MoveTime.tick, 0, 59) ||
       !InRange(c.m_AnimFrames, 0, kChassisFrames) || !InRange(c.m_AnimFrame, 0, kChassisFrames))
     Refuse();
+  // Offsets and extents are added to screen positions when drawing.
+  constexpr int kDrawLimit = 1 << 16;
+  for (const int32_t v : {c.m_FrameExtentX, c.m_FrameExtentY, c.m_DrawOffsetX, c.m_DrawOffsetY})
+    if (!InRange(v, -kDrawLimit, kDrawLimit)) Refuse();
   if (!Countable({c.m_TurnCountdown, c.m_TurnDelay, c.m_AnimCountdown, c.m_AnimDelay,
                   c.m_AdvancerFrameCountdown, c.m_ReplanCountdown, c.m_IdleCounter, c.m_AttackRange,
                   c.m_MoveTime.seconds}))

@@ -56,12 +56,17 @@ void CUnit::Serialize(CArchive& ar) {
   ar.Exchange(m_WreckWeight);
   if (ar.IsLoading()) {
     // The position names grid cells, the side indexes per-side tables, the hover phase the bob
-    // table and the death threshold divides the health bar.
+    // table and the death threshold divides the health bar; the box, bar and hover offsets are
+    // added to screen positions.
     const uint32_t limit = kMapSize * 32;
     if (m_X >= limit || m_Y >= limit || m_Side < 0 || m_Side >= kMaxSides ||
         !FindUnitType(m_Type) || m_DeathThreshold < 1 || m_HoverPhase < 0 ||
         m_HoverPhase >= kHoverOffsets)
       BadRecord();
+    constexpr int32_t kDrawLimit = 1 << 16;
+    for (const int32_t v :
+         {m_BoxLeft, m_BoxTop, m_BoxWidth, m_BoxHeight, m_HealthBarOffset, m_HoverHeight})
+      if (v < -kDrawLimit || v > kDrawLimit) BadRecord();
   }
   IoFlag(ar, m_BurstsDone);
   IoFlag(ar, m_Dying);

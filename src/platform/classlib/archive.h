@@ -33,6 +33,9 @@ class CArchive {
   void Flush();
   // Flushes a storing archive; the file stays open.
   void Close();
+  // Loading: the bytes not yet read, buffered and left in the file, against which a reader
+  // checks a count before it loops over it.
+  uint64_t BytesLeft() const;
 
   // The head of a class's block: a 16-bit schema word and the class's 16-bit magic word.
   // Storing writes both; loading reads the schema without testing it and throws
@@ -78,8 +81,6 @@ class CArchive {
   void FillBuffer(unsigned needed);
   void CheckUsable(bool forWriting) const;
   [[noreturn]] void ThrowEndOfFile() const;
-  // Bytes not yet read: what is buffered plus what remains in the file.
-  uint64_t BytesLeft() const;
 
   CFile* file_;
   Mode mode_;
