@@ -293,6 +293,8 @@ void NewGame() {
   g_MessageTexts.RemoveAll();
   g_MessageTimes.RemoveAll();
   g_TextEntryActive = 0;
+  // A chat line left open would keep every key of the next game from being read.
+  g_ChatLineOpen = 0;
   // The places of lost Advancers belong to the game they were lost in.
   for (int side = 0; side < kMaxSides; ++side) {
     g_AdvancerLossX[side].RemoveAll();

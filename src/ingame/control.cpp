@@ -5,16 +5,24 @@
 
 #include "app/game_app.h"
 #include "app/globals.h"
+#include "battlefield/map/play_map.h"
 #include "display/display.h"
 #include "display/display_links.h"
 #include "display/input/direct_input.h"
 #include "display/input/input_package.h"
 #include "display/input/mouse_thread.h"
+#include "ingame/control_world.h"
+#include "ingame/messages.h"
+#include "platform/classlib/exceptions.h"
 #include "platform/input/dik.h"
 
 KORVANTH_IMPLEMENT_SERIAL(CControl, 1)
 
 namespace {
+
+// The cursor animation: 8 frames, a new one every 4 ticks.
+constexpr int kCursorFrames = 8;
+constexpr int kCursorFrameTicks = 4;
 
 struct HotSpot {
   int x, y;
@@ -140,7 +148,9 @@ void CControl::ReadInput(CInputPackage* package) {
 bool CControl::Update() {
   AgeKeys();
   CInputPackage* package = &g_InputPackages[m_Player];
-  ApplyKeyRecords(package);
+  // While the chat line is open the keys go to it as characters: no record is applied, and
+  // the mouse record behind them is not reached either.
+  if (!g_ChatLineOpen) ApplyKeyRecords(package);
   int dx = 0, dy = 0;
   uint8_t left = 0, right = 0;
   package->ReadMouse(&dx, &dy, &left, &right);
@@ -153,18 +163,69 @@ bool CControl::Update() {
 }
 
 void CControl::AnimateCursor() {
-  // Not built yet.
+  for (int i = 0; i < g_StepsThisFrame; ++i) {
+    if (--m_CursorAnimCountdown > 0) continue;
+    m_CursorAnimCountdown = kCursorFrameTicks;
+    m_CursorFrame = (m_CursorFrame + 1) % kCursorFrames;
+  }
 }
 
 CBuilding* CControl::BuildingUnderCursor() {
-  // Not built yet.
-  return nullptr;
+  if (m_CursorTileX < 0 || m_CursorTileX >= kMapSize || m_CursorTileY < 0 ||
+      m_CursorTileY >= kMapSize)
+    return nullptr;
+  const int32_t id = g_Map.m_LayerF[MapCell(m_CursorTileX, m_CursorTileY)];
+  return id ? FindBuildingById(static_cast<ObjectId>(id)) : nullptr;
 }
 
 void CControl::CenterOnSelection() {
-  // Not built yet.
+  bool any = false;
+  uint32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  control::ForEachOwnSelectedUnit(m_Player, [&](const CUnit& u) {
+    minX = any ? std::min(minX, u.m_X) : u.m_X;
+    maxX = any ? std::max(maxX, u.m_X) : u.m_X;
+    minY = any ? std::min(minY, u.m_Y) : u.m_Y;
+    maxY = any ? std::max(maxY, u.m_Y) : u.m_Y;
+    any = true;
+  });
+  if (any)
+    g_Map.CentreOn(static_cast<int>((minX + maxX) / 2), static_cast<int>((minY + maxY) / 2),
+                   m_Player);
 }
 
-void CControl::Serialize(CArchive&) {
-  // Not built yet.
+void CControl::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar.ClassHeader(kControlMagic);
+    ar << m_TabCycle << m_Reserved[0] << m_Reserved[1] << m_AdvancerCycle;
+    for (const int32_t(&bookmark)[2] : m_Bookmarks) ar << bookmark[0] << bookmark[1];
+    for (CDWordArray& group : m_UnitGroups) {
+      ar << static_cast<int32_t>(group.GetSize());
+      for (uint32_t id : group) ar << id;
+    }
+    return;
+  }
+  ar.ClassHeader(kControlMagic);
+  // Read whole before anything changes: a short record leaves the control as it was.
+  int32_t tab = 0, reserved[2] = {}, advancer = 0;
+  int32_t bookmarks[kBookmarkCount][2] = {};
+  ar >> tab >> reserved[0] >> reserved[1] >> advancer;
+  for (int32_t(&bookmark)[2] : bookmarks) ar >> bookmark[0] >> bookmark[1];
+  CDWordArray groups[kUnitGroupCount];
+  for (CDWordArray& group : groups) {
+    int32_t count = 0;
+    ar >> count;
+    // A negative count cannot come from a saved group; a large one ends at the file's end.
+    if (count < 0) throw CArchiveException(CArchiveException::badIndex);
+    for (int32_t i = 0; i < count; ++i) {
+      uint32_t id = 0;
+      ar >> id;
+      group.Add(id);
+    }
+  }
+  m_TabCycle = tab;
+  m_Reserved[0] = reserved[0];
+  m_Reserved[1] = reserved[1];
+  m_AdvancerCycle = advancer;
+  std::memcpy(m_Bookmarks, bookmarks, sizeof m_Bookmarks);
+  for (int g = 0; g < kUnitGroupCount; ++g) m_UnitGroups[g] = groups[g];
 }

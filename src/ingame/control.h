@@ -69,7 +69,7 @@ class CControl : public CObject {
   // scatter order.
   void ScatterSelection();
   // -1 when no sentry is being placed; otherwise fills the footprint, its cells and the
-  // placement-allowed flag for the cursor tile.
+  // placement-allowed flag for the cursor tile and returns that flag (0 or 1).
   int CheckPlacement();
 
   // Overlays of the local control, each registered for restoring, then drawn into the back
@@ -113,7 +113,7 @@ class CControl : public CObject {
   uint8_t m_Keys[256] = {};   // KeyState per key code
   int32_t m_HoveredButton = kPanelButtonNone;
   int32_t m_PlacementKind = -1;  // sentry kind 25..29 being placed, or -1
-  // The placed kind's footprint row by row: 1 free, 2 blocked.
+  // The placed kind's footprint row by row: kPlacementBlocked (1) or kPlacementFree (2).
   int32_t m_PlacementCells[kPlacementCells] = {};
   int32_t m_PlacementWidth = 0, m_PlacementHeight = 0;
   int32_t m_PlacementPicture = 0;
@@ -139,6 +139,26 @@ class CControl : public CObject {
   void UpdateButtons(uint8_t left, uint8_t right);
   void MoveCursor(int dx, int dy);
   const SpriteFrame* CurrentCursorFrame() const;
+  // This control is the player's at this machine: markers, flashes and its sounds.
+  bool IsLocal() const;
+  // The command modes: each one turned on turns the other two off.
+  void StartPlacement(int kind);
+  void StartStrike(int kind);
+  // Rally mode for the last of the player's selected factories in slot order, if any.
+  void StartRallyMode();
+  // The chat line's last line becomes a message of this player; the line closes.
+  void SendChatLine();
+  // Parts of HandleMouse: the buttons' edges and drag sums, the edge scrolling, a panel button
+  // under the cursor, the three command modes (true when the frame's handling ends there), the
+  // selection box and the cursor over the world with its clicks.
+  void TrackButtons(int dx, int dy, uint8_t left, uint8_t right);
+  void ScrollAtScreenEdges();
+  void HandlePanelButton();
+  bool HandleStrike();
+  bool HandlePlacement();
+  bool HandleRally();
+  void HandleSelectionBox();
+  void HandleWorldCursor();
 };
 
 extern CControl g_Controls[3];

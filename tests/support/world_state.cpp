@@ -283,6 +283,30 @@ uint64_t WorldDigest() {
   return all.Value();
 }
 
+namespace {
+
+// The local player's own units that it has selected: their number and the centre tile of their
+// tiles' bounding box ("0" alone when there are none).
+std::string SelectionText() {
+  const int p = g_LocalPlayer;
+  int count = 0, minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (int slot = 0; slot < g_UnitCount[p] && slot < kMaxUnits; ++slot) {
+    const CUnit* u = g_Units[p][slot];
+    if (!u || !u->m_Selected[p]) continue;
+    const int x = static_cast<int>(u->m_X / 32), y = static_cast<int>(u->m_Y / 32);
+    minX = count ? std::min(minX, x) : x;
+    maxX = count ? std::max(maxX, x) : x;
+    minY = count ? std::min(minY, y) : y;
+    maxY = count ? std::max(maxY, y) : y;
+    ++count;
+  }
+  if (!count) return "0";
+  return std::to_string(count) + "@" + std::to_string((minX + maxX) / 2) + "," +
+         std::to_string((minY + maxY) / 2);
+}
+
+}  // namespace
+
 std::string StateLine(int frame) {
   int units[kMaxSides], buildings[kMaxSides], air[kMaxSides], bullets[kMaxSides];
   CountTable(g_Units, g_UnitCount, units);
@@ -296,6 +320,7 @@ std::string StateLine(int frame) {
   line += " credits=" + Triple(g_Credits) + " research=" + Triple(g_Research);
   line += " units=" + Triple(units) + " buildings=" + Triple(buildings) +
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
+  line += " selected=" + SelectionText();
   line += " tutorial=" + std::to_string(g_TutorialStep);
   line += " campaign=";
   for (int level = 1; level <= CPassedLevels::kFinalLevel; ++level)

@@ -61,4 +61,16 @@ TEST_F(WorldStateTest, CountsPerSideAndADigestThatEachPartChanges) {
     EXPECT_EQ(Part(moved, other), Part(line, other)) << other;
 }
 
+TEST_F(WorldStateTest, TheLocalPlayersSelectionWithTheCentreOfItsTiles) {
+  g_LocalPlayer = 0;
+  EXPECT_NE(harness::StateLine(1).find(" selected=0 "), std::string::npos);
+  CUnit* a = CreateUnit(3, 4, 0, kKindLightPanzer, 0);
+  CUnit* b = CreateUnit(10, 9, 0, kKindLightPanzer, 0);
+  CUnit* theirs = CreateUnit(20, 20, 1, kKindLightPanzer, 0);
+  ASSERT_TRUE(a && b && theirs);
+  a->m_Selected[0] = b->m_Selected[0] = theirs->m_Selected[0] = 1;
+  const std::string line = harness::StateLine(2);
+  EXPECT_NE(line.find(" selected=2@6,6 "), std::string::npos) << line;
+}
+
 }  // namespace

@@ -34,6 +34,19 @@ Bytes AnnouncementListBytes(const AnnouncementListRecord& list) {
   return w.Take();
 }
 
+Bytes ControlRecordBytes(const ControlRecord& control) {
+  ByteWriter w;
+  w.U16(control.schema).U16(control.magic);
+  w.I32(control.tabCycle).I32(control.reserved1).I32(control.reserved2).I32(control.advancerCycle);
+  for (const int32_t(&bookmark)[2] : control.bookmarks) w.I32(bookmark[0]).I32(bookmark[1]);
+  for (int g = 0; g < 10; ++g) {
+    const std::vector<uint32_t>& ids = control.groups[g];
+    w.I32(control.groupCount[g].value_or(static_cast<int32_t>(ids.size())));
+    for (uint32_t id : ids) w.U32(id);
+  }
+  return w.Take();
+}
+
 Bytes PanelRecordBytes(const PanelRecord& panel) {
   ByteWriter w;
   w.U16(2).U16(0x41C2).I32(panel.tactic).I32(panel.tacticTime).I32(panel.cooldown);
@@ -138,6 +151,10 @@ SavegameBodyRecord SmallSavegameBody() {
   PanelRecord blue;
   blue.stock[0] = 2;
   b.panels = {PanelRecordBytes(blue), PanelRecordBytes({}), PanelRecordBytes({})};
+  ControlRecord blueControl;
+  blueControl.bookmarks[0][0] = 96;
+  blueControl.bookmarks[0][1] = 160;
+  b.controls = {ControlRecordBytes(blueControl), ControlRecordBytes({}), ControlRecordBytes({})};
   std::array<int32_t, 30> counters = {};
   counters[2] = 4;
   b.statistics = {StatisticRecordBytes(counters), StatisticRecordBytes({}),

@@ -1,10 +1,12 @@
 // Class blocks of the savegame body, written field by field as the game stores them (the
-// announcement list with its rows, the side panel, the statistics), and the whole body.
+// announcement list with its rows, the side panel, the player control, the statistics), and the
+// whole body.
 #pragma once
 
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,20 @@ struct AnnouncementListRecord {
 };
 
 Bytes AnnouncementListBytes(const AnnouncementListRecord& list);
+
+// The player control: the Tab and H cycle indexes, the two reserved ints, the nine view
+// bookmarks (keypad 1..9, x then y) and the ten unit groups (count, then the ids).
+struct ControlRecord {
+  uint16_t schema = 1;
+  uint16_t magic = 0x7B33;
+  int32_t tabCycle = 0, reserved1 = -1, reserved2 = -1, advancerCycle = 0;
+  int32_t bookmarks[9][2] = {{448, 1600},  {1024, 1600}, {1728, 1600}, {448, 1088}, {1024, 1088},
+                             {1728, 1088}, {448, 576},   {1024, 576},  {1728, 576}};
+  std::vector<uint32_t> groups[10];
+  std::optional<int32_t> groupCount[10];  // the stored count; unset: the ids' number
+};
+
+Bytes ControlRecordBytes(const ControlRecord& control);
 
 // The side panel's record: schema 2, magic 0x41C2, tactic, tactic time, strike cooldown and
 // ten strike counters (int32).
@@ -105,9 +121,8 @@ Bytes SavegameInfoBytes(const SavegameInfoRecord& info);
 uint32_t ByteSum(const Bytes& bytes);
 
 // A body of a small world on level 2's synthetic map: a Light Panzer, a Light Factory, a
-// panzer shot and a Bomber of side 0, a crater, a cloud, a lost Advancer of side 1, strikes
-// and statistics of side 0 and an announcement row. The control blocks are left empty while
-// the control stores nothing of itself.
+// panzer shot and a Bomber of side 0, a crater, a cloud, a lost Advancer of side 1, strikes,
+// statistics and a moved first bookmark of side 0 and an announcement row.
 SavegameBodyRecord SmallSavegameBody();
 
 }  // namespace mkdata
