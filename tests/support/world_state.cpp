@@ -332,6 +332,9 @@ std::string StateLine(int frame) {
               : "-";
   line += " view=" + std::to_string(g_Map.m_ViewX[g_LocalPlayer]) + "," +
           std::to_string(g_Map.m_ViewY[g_LocalPlayer]);
+  line += " campaign=";
+  for (int level = 1; level <= CPassedLevels::kFinalLevel; ++level)
+    line += static_cast<char>('0' + std::min<int>(g_PassedLevels.GetState(level), 9));
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";

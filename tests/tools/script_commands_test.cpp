@@ -39,11 +39,12 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
       "pace 5\n"
       "wait state 7 300\n"
       "wait peer 40\n"
-      "units\n";
+      "units\n"
+      "campaign 10 open\n";
   std::vector<Command> c;
   std::string error;
   ASSERT_TRUE(script::ParseScript(text, &c, &error)) << error;
-  ASSERT_EQ(c.size(), 21u);
+  ASSERT_EQ(c.size(), 22u);
   auto is = [&](size_t i, CommandKind kind, int line, std::vector<int> args) {
     SCOPED_TRACE(i);
     EXPECT_EQ(c[i].kind, kind);
@@ -73,6 +74,7 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
   is(18, CommandKind::kWait, 21, {0, 7, 300});
   is(19, CommandKind::kWait, 22, {1, 0, 40});
   is(20, CommandKind::kUnits, 23, {});
+  is(21, CommandKind::kCampaign, 24, {10, 2});
 }
 
 TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
@@ -110,6 +112,10 @@ TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
       {"wait peer 0", "bad frame count '0'"},
       {"wait peer", "usage: wait peer FRAMES"},
       {"wait for 7 3", "usage: wait state N FRAMES"},
+      {"campaign 0 open", "bad territory '0'"},
+      {"campaign 23 open", "bad territory '23'"},
+      {"campaign 5 won", "territory state must be locked, passed or open"},
+      {"campaign 5", "usage: campaign N locked|passed|open"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -19,6 +19,7 @@
 #include "ingame/control.h"
 #include "platform/session/session_enet.h"
 #include "platform/system/winapi.h"
+#include "saves/passed_levels.h"
 #include "support/game_harness.h"
 #include "support/png_file.h"
 #include "support/world_state.h"
@@ -319,6 +320,12 @@ int ScriptRunner::Execute(const Command& c, std::string* message) {
         *message = "cannot write state.log";
         return kExitFailed;
       }
+      return kExitDone;
+    case CommandKind::kCampaign:
+      // Through the game's own file, so that the campaign map and the statistics read it back.
+      g_PassedLevels.Load();
+      g_PassedLevels.m_state[c.a] = static_cast<uint8_t>(c.b);
+      g_PassedLevels.Save();
       return kExitDone;
   }
   return kExitDone;
