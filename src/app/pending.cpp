@@ -3,7 +3,3 @@
 // arrives defines its functions in its own folder and removes them here.
 #include "app/game_app.h"
 #include "app/game_frame.h"
-
-bool CGameFrame::RunNetworkMenu() {
-  return true;
-}

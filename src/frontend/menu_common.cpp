@@ -17,6 +17,7 @@
 #include "frontend/menu_load.h"
 #include "frontend/menu_main.h"
 #include "frontend/menu_missiles.h"
+#include "frontend/menu_network.h"
 #include "frontend/menu_options.h"
 #include "frontend/menu_statistic.h"
 #include "frontend/simple_screens.h"
@@ -175,6 +176,7 @@ void ReleaseFrontendResources() {
   CMenuMain::Release();
   ClearMenuMissiles();
   g_MenuOptions.Release();
+  g_MenuNetwork.Release();
   g_MenuLoad.Release();
   g_MenuBriefing.Release();
   g_MenuStatistic.Release();

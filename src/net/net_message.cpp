@@ -30,7 +30,8 @@ constexpr FieldRange kHeaderFields[8] = {
 constexpr const char* kLevelsFolder = "data\\levels\\";
 constexpr int kMaxLevelFileName = 64;
 
-// A plain level file name below the levels folder: what a peer may make this machine write.
+}  // namespace
+
 bool IsAcceptedLevelPath(const CString& path) {
   const int prefix = static_cast<int>(std::strlen(kLevelsFolder));
   if (path.GetLength() <= prefix || path.Left(prefix).CompareNoCase(kLevelsFolder) != 0)
@@ -44,8 +45,6 @@ bool IsAcceptedLevelPath(const CString& path) {
   }
   return true;
 }
-
-}  // namespace
 
 CNetMessage::CNetMessage() {
   std::memset(m_Payload, 0, sizeof m_Payload);
@@ -216,23 +215,23 @@ CString CNetMessage::GetFile() {
   }
   std::vector<uint8_t> bytes(size);
   for (uint32_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(GetBits(8));
-  // Written under a temporary name and renamed, so a failed write leaves no half level.
-  const CString temp = name + ".part";
-  platform::RemoveFile(temp);
-  std::unique_ptr<CFile> file = OpenFileOrBox(temp, "wb");
-  if (!file) return CString();
-  bool written = true;
-  try {
-    file->Write(bytes.data(), size);
-    file->Close();
-  } catch (const CFileException&) {
-    written = false;
-    file->Abort();
+  // Written under a new temporary name (never one that exists, nor a link) and renamed only
+  // where no file has the name, so a failed write leaves no half level and an existing level
+  // is never replaced.
+  static int g_TempCounter = 0;
+  CString temp;
+  bool written = false;
+  for (int attempt = 0; attempt < 8 && !written; ++attempt) {
+    temp.Format("%s.part%d", name.c_str(), g_TempCounter++);
+    written = platform::WriteNewFile(temp, bytes.data(), bytes.size());
   }
-  // An existing level is never replaced.
-  if (!written || FileExists(name) || !platform::RenameFile(temp, name)) {
+  if (!written) {
+    ErrorBox("Cannot open file '" + temp + "'");
+    return CString();
+  }
+  if (!platform::RenameFileNoReplace(temp, name)) {
     platform::RemoveFile(temp);
-    return written && FileExists(name) ? name : CString();
+    return FileExists(name) ? name : CString();
   }
   return name;
 }

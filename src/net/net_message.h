@@ -130,6 +130,10 @@ class CNetMessage : public CObject {
   bool m_Overrun = false;
 };
 
+// A level file a peer may name: "data\levels\" and a plain name ending in ".net" (no
+// separators, "..", ":" or control characters, at most 64 characters).
+bool IsAcceptedLevelPath(const CString& path);
+
 // Sent messages are counted (the dump file names carry the count); never reset.
 extern int g_NetPacketCounter;
 // A folder (game path) that receives a copy of every message the joining machine sends, for

@@ -11,35 +11,10 @@
 #include "app/game_app.h"
 #include "app/game_clock.h"
 #include "app/game_state.h"
-#include "app/globals.h"
-#include "display/input/direct_input.h"
 #include "display/input/mouse_thread.h"
 #include "mkdata/data_folder.h"
 
 namespace harness {
-
-namespace {
-
-// The mouse thread wakes on fed mouse input and reads the device as well. Were it to read
-// after the frame's own read, a button still down would reach the next frame's package too,
-// so that a release would arrive a frame late or on time as the threads happen to run. The
-// frame waits until the thread has read what the script fed (bounded, should it never wake).
-void AwaitMouseThreadRead(platform::HeadlessInput& input, int readsBefore) {
-  g_InputLock.Enter();
-  const bool wakes = g_MouseThread && g_MouseEvent && g_HwCursorEvent && g_DisplayReadyEvent &&
-                     g_HwCursorEvent->IsSet() && g_DisplayReadyEvent->IsSet() && g_DisplayReady &&
-                     HasMouseDevice();
-  g_InputLock.Leave();
-  if (!wakes) return;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (input.MouseStateReads() == readsBefore && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  // The thread reads under the input lock: once the lock is free its read is complete.
-  g_InputLock.Enter();
-  g_InputLock.Leave();
-}
-
-}  // namespace
 
 GameHarness::GameHarness(bool writeData) {
   // Nothing can ever arrive on an empty headless queue: a wait there would hang the test.
@@ -100,18 +75,26 @@ void GameHarness::PostAt(int frame, const platform::Message& msg) {
   scheduled_.emplace_back(frame, msg);
 }
 
+void SettleMouseThread() {
+  // The thread's pass is short; the bound only keeps a fault from hanging the test.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!MouseThreadIdle() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
 bool GameHarness::RunFrame(int ticks) {
   for (const auto& [frame, msg] : scheduled_)
     if (frame == frameNumber_) sys.PostMessage(msg);
-  if (g_theApp.m_pMainWnd) {
-    const int reads = input.MouseStateReads();
-    if (input.RunScript(frameNumber_, g_theApp.m_pMainWnd->m_hWnd))
-      AwaitMouseThreadRead(input, reads);
-  }
+  if (g_theApp.m_pMainWnd) input.RunScript(frameNumber_, g_theApp.m_pMainWnd->m_hWnd);
+  // The mouse thread reads what the script delivered before the frame does, and a pass that
+  // the frame itself woke it for (the gate opening) ends with the frame: every run reads the
+  // mouse in the same order, so a click is seen in the same frames.
+  SettleMouseThread();
   ++frameNumber_;
   if (!PumpMessages() || !g_theApp.m_pMainWnd || !g_theApp.IsRunning()) return false;
   sys.AdvanceMs(MsForTicks(ticks));
-  if (Frame()->Frame()) return true;
+  const bool ran = Frame()->Frame();
+  SettleMouseThread();
+  if (ran) return true;
   g_theApp.ClearRunning();
   QuitGame();
   return false;

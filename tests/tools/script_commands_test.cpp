@@ -34,11 +34,12 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
       "level 23\n"
       "shot menu_1.png\n"
       "state\n"
-      "answer no\n";
+      "answer no\n"
+      "campaign 10 open\n";
   std::vector<Command> c;
   std::string error;
   ASSERT_TRUE(script::ParseScript(text, &c, &error)) << error;
-  ASSERT_EQ(c.size(), 16u);
+  ASSERT_EQ(c.size(), 17u);
   auto is = [&](size_t i, CommandKind kind, int line, std::vector<int> args) {
     SCOPED_TRACE(i);
     EXPECT_EQ(c[i].kind, kind);
@@ -63,6 +64,7 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
   EXPECT_EQ(c[13].name, "menu_1");
   is(14, CommandKind::kState, 17, {});
   is(15, CommandKind::kAnswer, 18, {platform::IDNO});
+  is(16, CommandKind::kCampaign, 19, {10, 2});
 }
 
 TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
@@ -94,6 +96,10 @@ TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
       {"shot .png", "bad shot name '.png'"},
       {"state now", "usage: state"},
       {"answer maybe", "answer must be ok, cancel, yes or no"},
+      {"campaign 0 open", "bad territory '0'"},
+      {"campaign 23 open", "bad territory '23'"},
+      {"campaign 5 won", "territory state must be locked, passed or open"},
+      {"campaign 5", "usage: campaign N locked|passed|open"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -61,7 +61,7 @@ bool WritePictures(DataFolder& folder, std::string* error) {
       {"QW.srf", 0x101060},       {"QV.srf", 0x106010},        {"presents.srf", 0x601010},
       {"nazov.srf", 0x404000},    {"MainMenu.srf", 0x102030},  {"Options.srf", 0x203010},
       {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
-      {"network.srf", 0x300818},  {"load.srf", 0x102018},
+      {"network.srf", 0x300818},  {"network2.srf", 0x183008},  {"load.srf", 0x102018},
   };
   for (const Picture& p : kPictures)
     if (!WritePicture(folder, p.name, p.ground, error)) return false;
@@ -187,6 +187,39 @@ bool WriteOtherScreens(DataFolder& folder, std::string* error) {
          WriteSprites(folder, "sprites2\\menu\\creditsB", credits, error);
 }
 
+bool WriteNetworkScreen(DataFolder& folder, std::string* error) {
+  std::vector<SpriteFrameDesc> arrows;
+  for (int i = 0; i < 28; ++i) arrows.push_back(Placed(NetworkArrowRect(i), kGrey));
+  for (int i = 0; i < 28; ++i) arrows.push_back(Placed(NetworkArrowRect(i), kYellow));
+  std::vector<SpriteFrameDesc> switches;
+  for (int i = 0; i < 10; ++i) switches.push_back(Placed(NetworkSwitchRect(i), kCyan));
+  const ScreenRect blue{230, 36, 100, 16}, green{440, 36, 100, 16};
+  const std::vector<SpriteFrameDesc> others = {
+      Placed(NetworkStartRect(), kGreen),
+      Placed(NetworkBackRect(), kRed),
+      Placed(blue, kBlue),
+      Placed(Inset(blue, 2), kWhite),
+      Placed(green, kGreen),
+      Placed(Inset(green, 2), kWhite),
+      SolidFrame(12, 10, 6, 5, kRed),  // the cross over a switch that is off
+  };
+  const std::vector<SpriteFrameDesc> join = {
+      Framed(ScreenRect{100, 60, 440, 300}, kDarkGrey, kGrey),
+      Placed(NetworkOkRect(), kGrey),
+      Placed(NetworkOkRect(), kYellow),
+      Placed(NetworkHostRect(), kGrey),
+      Placed(NetworkHostRect(), kYellow),
+      Placed(NetworkRefreshRect(), kGrey),
+      Placed(NetworkRefreshRect(), kYellow),
+      Placed(NetworkJoinRect(), kGrey),
+      Placed(NetworkJoinRect(), kYellow),
+  };
+  return WriteSprites(folder, "sprites2\\menu\\net_arrows", arrows, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_turrets", switches, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_others", others, error) &&
+         WriteSprites(folder, "sprites2\\menu\\net_join", join, error);
+}
+
 bool WriteClips(DataFolder& folder, std::string* error) {
   std::vector<std::string> names = {"mI", "mO", "mA", "mB"};
   for (int m = 1; m <= 23; ++m) {
@@ -269,6 +302,41 @@ ScreenRect BriefingStartRect() {
 ScreenRect BriefingBackRect() {
   return ScreenRect{30, 430, 110, 34};
 }
+ScreenRect NetworkOkRect() {
+  return ScreenRect{270, 380, 100, 30};
+}
+ScreenRect NetworkHostRect() {
+  return ScreenRect{60, 400, 110, 30};
+}
+ScreenRect NetworkRefreshRect() {
+  return ScreenRect{200, 400, 110, 30};
+}
+ScreenRect NetworkJoinRect() {
+  return ScreenRect{340, 400, 110, 30};
+}
+ScreenRect NetworkSessionRect(int row) {
+  return ScreenRect{350, 100 + 30 * row, 270, 30};
+}
+ScreenRect NetworkArrowRect(int arrow) {
+  // Each value sits between its two arrows: the stocks in one column, credits and research in
+  // the next, side 1's half 210 pixels to the right.
+  const int side = arrow / 14, pair = arrow % 14 / 2;
+  const int x = (pair < 5 ? 265 : 365) + 210 * side;
+  const int top = pair < 5 ? 60 + 40 * pair : 60 + 40 * (pair - 5);
+  return ScreenRect{arrow % 2 == 0 ? x - 46 : x + 30, top, 16, 16};
+}
+ScreenRect NetworkSwitchRect(int sentrySwitch) {
+  return ScreenRect{334 + 210 * (sentrySwitch / 5), 250 + 16 * (sentrySwitch % 5), 20, 14};
+}
+ScreenRect NetworkStartRect() {
+  return ScreenRect{500, 420, 110, 34};
+}
+ScreenRect NetworkBackRect() {
+  return ScreenRect{30, 420, 110, 34};
+}
+ScreenRect NetworkLevelRect(int row) {
+  return ScreenRect{12, 16 + 15 * row, 180, 15};
+}
 
 const std::vector<ClickPoint>& FrontendClickPoints() {
   static const std::vector<ClickPoint> points = [] {
@@ -295,6 +363,16 @@ const std::vector<ClickPoint>& FrontendClickPoints() {
     for (int t = 1; t <= 22; ++t) add("briefing.territory" + std::to_string(t), TerritoryRect(t));
     add("briefing.start", BriefingStartRect());
     add("briefing.back", BriefingBackRect());
+    add("network.ok", NetworkOkRect());
+    add("network.host", NetworkHostRect());
+    add("network.refresh", NetworkRefreshRect());
+    add("network.join", NetworkJoinRect());
+    for (int i = 0; i < 4; ++i) add("network.session" + std::to_string(i), NetworkSessionRect(i));
+    for (int i = 0; i < 28; ++i) add("network.arrow" + std::to_string(i), NetworkArrowRect(i));
+    for (int i = 0; i < 10; ++i) add("network.switch" + std::to_string(i), NetworkSwitchRect(i));
+    add("network.start", NetworkStartRect());
+    add("network.back", NetworkBackRect());
+    for (int i = 0; i < 8; ++i) add("network.level" + std::to_string(i), NetworkLevelRect(i));
     return p;
   }();
   return points;
@@ -311,7 +389,8 @@ bool WriteFrontendStage(DataFolder& folder, std::string* error) {
   return WritePictures(folder, error) && WriteMainMenu(folder, error) &&
          WriteOptions(folder, error) && WriteLoadScreen(folder, error) &&
          WriteBriefing(folder, error) && WriteOtherScreens(folder, error) &&
-         WriteClips(folder, error) && WriteClickManifest(folder, error);
+         WriteNetworkScreen(folder, error) && WriteClips(folder, error) &&
+         WriteClickManifest(folder, error);
 }
 
 }  // namespace mkdata

@@ -43,6 +43,19 @@ ScreenRect LoadActionRect();
 ScreenRect TerritoryRect(int territory);
 ScreenRect BriefingStartRect();
 ScreenRect BriefingBackRect();
+// Network screen: the connection OK, host, refresh and join buttons; session row i; lobby arrow
+// 0..27 (side = arrow / 14, pair = arrow % 14 / 2, down arrows even), sentry switch 0..9, start,
+// back; level row i of the host's list.
+ScreenRect NetworkOkRect();
+ScreenRect NetworkHostRect();
+ScreenRect NetworkRefreshRect();
+ScreenRect NetworkJoinRect();
+ScreenRect NetworkSessionRect(int row);
+ScreenRect NetworkArrowRect(int arrow);
+ScreenRect NetworkSwitchRect(int sentrySwitch);
+ScreenRect NetworkStartRect();
+ScreenRect NetworkBackRect();
+ScreenRect NetworkLevelRect(int row);
 
 struct ClickPoint {
   std::string name;  // "mainmenu.campaign", "options.stepper3", "load.slot2", ...

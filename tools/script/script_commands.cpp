@@ -172,6 +172,20 @@ bool ParseLine(Parser& p, Command* c) {
     c->kind = CommandKind::kState;
     return true;
   }
+  if (verb == "campaign") {
+    if (!p.Count(2, 2, "campaign N locked|passed|open")) return false;
+    c->kind = CommandKind::kCampaign;
+    if (!Number(p.words[1], 1, 22, &c->a))
+      return p.Fail("bad territory '" + p.words[1] + "' (1..22)");
+    static const std::pair<const char*, int> kStates[] = {
+        {"locked", 0}, {"passed", 1}, {"open", 2}};
+    for (const auto& [name, state] : kStates)
+      if (p.words[2] == name) {
+        c->b = state;
+        return true;
+      }
+    return p.Fail("territory state must be locked, passed or open, not '" + p.words[2] + "'");
+  }
   if (verb == "answer") {
     if (!p.Count(1, 1, "answer ok|cancel|yes|no")) return false;
     c->kind = CommandKind::kAnswer;

@@ -19,6 +19,8 @@
 //   load SLOT            load slot 0..99 as the load screen does: play (state 7) when it
 //                        loaded, the main menu (28) when it failed
 //   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
+//   campaign N locked|passed|open  sets territory N (1..22) in the progress file, as a player
+//                        who won the missions before it would have it
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,8 @@ enum class CommandKind {
   kState,
   kAnswer,
   kSave,
-  kLoad
+  kLoad,
+  kCampaign
 };
 
 struct Command {
@@ -47,7 +50,7 @@ struct Command {
   int line = 0;  // 1-based line of the script
   // frames: count, ticks; key: code, down; char: code; mouse: x, y; click: right, x, y;
   // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO);
-  // save, load: slot.
+  // save, load: slot; campaign: territory, state (0 locked, 1 passed, 2 open).
   int a = 0, b = 0, c = 0, d = 0;
   std::string name;  // shot; save: the savegame's name
 };

@@ -12,6 +12,7 @@
 #include "frontend/menu_load.h"
 #include "ingame/control.h"
 #include "platform/system/winapi.h"
+#include "saves/passed_levels.h"
 #include "support/game_harness.h"
 #include "support/png_file.h"
 #include "support/world_state.h"
@@ -258,6 +259,12 @@ int ScriptRunner::Execute(const Command& c, std::string* message) {
       return kExitDone;
     case CommandKind::kLoad:
       SetGameState(LoadGame(c.a) ? kStatePlay : kStateMainMenu);
+      return kExitDone;
+    case CommandKind::kCampaign:
+      // Through the game's own file, so that the campaign map and the statistics read it back.
+      g_PassedLevels.Load();
+      g_PassedLevels.m_state[c.a] = static_cast<uint8_t>(c.b);
+      g_PassedLevels.Save();
       return kExitDone;
   }
   return kExitDone;

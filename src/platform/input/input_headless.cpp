@@ -31,7 +31,6 @@ HRESULT HeadlessInput::Check(const char* call, const InputDevice* device) {
   const std::string name = call;
   std::string dev;
   if (device) dev = device->Kind() == InputDeviceKind::kMouse ? "mouse" : "keyboard";
-  if (name == "GetDeviceState" && dev == "mouse") ++mouseStateReads_;
   calls.push_back(dev.empty() ? name : name + " " + dev);
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->call != name || (!it->device.empty() && it->device != dev)) continue;
@@ -40,11 +39,6 @@ HRESULT HeadlessInput::Check(const char* call, const InputDevice* device) {
     return r;
   }
   return DI_OK;
-}
-
-int HeadlessInput::MouseStateReads() {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  return mouseStateReads_;
 }
 
 uint32_t HeadlessInput::TimeStamp() {
@@ -72,8 +66,7 @@ void HeadlessInput::Focus(bool active, WindowHandle window) {
   if (HasSystem()) System().PostMessage(Message{window, WM_ACTIVATEAPP, active ? 1u : 0u, 0});
 }
 
-bool HeadlessInput::RunScript(int frame, WindowHandle window) {
-  bool mouse = false;
+void HeadlessInput::RunScript(int frame, WindowHandle window) {
   for (const auto& [at, e] : script_) {
     if (at != frame) continue;
     switch (e.kind) {
@@ -82,11 +75,9 @@ bool HeadlessInput::RunScript(int frame, WindowHandle window) {
         break;
       case ScriptEvent::kMotion:
         FeedMouseMotion(e.a, e.b);
-        mouse = true;
         break;
       case ScriptEvent::kButton:
         FeedMouseButton(e.a, e.b != 0);
-        mouse = true;
         break;
       case ScriptEvent::kFocus:
         Focus(e.a != 0, window);
@@ -97,7 +88,6 @@ bool HeadlessInput::RunScript(int frame, WindowHandle window) {
         break;
     }
   }
-  return mouse;
 }
 
 }  // namespace platform

@@ -30,8 +30,6 @@ class HeadlessInput : public InputSystem {
   void ClearFaults() { faults_.clear(); }
   // How many calls of that name ("Acquire mouse" names one device's calls) were made.
   int CallCount(const std::string& call) const;
-  // How many times the mouse's state was read, by any thread.
-  int MouseStateReads();
 
   // Script: events delivered by RunScript(frame).
   void KeyAt(int frame, uint8_t scanCode, bool down);
@@ -42,8 +40,8 @@ class HeadlessInput : public InputSystem {
   // A character message (a CP936 byte, or 8, 13, 27) for the main window.
   void CharAt(int frame, unsigned char c);
   // Delivers the events scheduled for `frame`, in the order they were scheduled; `window` is
-  // the main window for the messages. True when mouse motion or a button was among them.
-  bool RunScript(int frame, WindowHandle window);
+  // the main window for the messages.
+  void RunScript(int frame, WindowHandle window);
 
   // Immediate forms of the script events.
   void Focus(bool active, WindowHandle window);
@@ -63,7 +61,6 @@ class HeadlessInput : public InputSystem {
   };
   std::vector<Fault> faults_;
   std::vector<std::pair<int, ScriptEvent>> script_;
-  int mouseStateReads_ = 0;
 };
 
 }  // namespace platform
