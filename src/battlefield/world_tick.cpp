@@ -240,7 +240,9 @@ bool CGameFrame::GameTick() {
   UpdateEffects();
   g_Panels[0].Update();
   if (g_NetGame) g_Panels[1].Update();
-  if (!TutorialRuns()) CheckMissionEnd();
+  // Not once a handler of this frame has left play: the tutorial's last step, which ends it
+  // for the main menu, would otherwise be judged a won mission in the same frame.
+  if (!TutorialRuns() && g_GameState == kStatePlay) CheckMissionEnd();
   ReplaceAdvancers();
 
   bool result = true;

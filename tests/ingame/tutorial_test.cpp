@@ -398,6 +398,20 @@ TEST_F(TutorialTest, LosingTheAdvancerAndTheEnemyBaseInOneFrameEndsTheFinalMissi
   EXPECT_EQ(g_TutorialStep, 26);
 }
 
+// The final mission leaves no enemy Headquarters: the click that ends the tutorial, taken in a
+// whole frame of play, still leads to the main menu and not to a won mission.
+TEST_F(TutorialTest, LastClickLeadsToTheMainMenuWithTheEnemyBaseGone) {
+  JumpTo(26);
+  Present(26);
+  RemoveBuilding(1, ObjectIdSlot(Building(1, kKindHeadquarters)->m_Id));
+  ASSERT_EQ(g_TutorialStep, 27);
+  Control().m_HoveredButton = kPanelButtonTutorialArrow;
+  Control().m_LeftReleased = 1;
+  game.RunTicks(1, 1, false);
+  EXPECT_EQ(g_TutorialStep, -1);
+  EXPECT_EQ(g_GameState, kStateMainMenu);
+}
+
 // The stub font: ASCII 9 pixels, a two-byte character 18 pixels; a line ends with the
 // character that crosses 300 pixels.
 TEST(TutorialTextTest, WrapKeepsTheCrossingCharacterAndStopsAtNineLines) {

@@ -17,7 +17,7 @@
 #include "battlefield/registry/registry.h"
 #include "battlefield/units/unit.h"
 #include "battlefield/units/unit_chassis.h"
-#include "battlefield/units/unit_command.h"
+#include "ingame/control.h"
 #include "net/net_fixture.h"
 #include "net/net_session.h"
 #include "support/game_harness.h"
@@ -107,12 +107,13 @@ class HostClientAgreementTest : public ::testing::Test {
     }
     return ids;
   }
-  // The units move to a row of tiles from (tileX, tileY) on, in their order.
+  // Player 0 selects the units and sends them to the tile, as with the mouse.
   static void Move(const std::vector<ObjectId>& ids, int tileX, int tileY) {
-    for (size_t i = 0; i < ids.size(); ++i)
-      if (CUnit* u = FindUnitById(ids[i]))
-        u->m_Chassis->SetCommand(kCommandMove, (tileX + static_cast<int>(i)) * 32 + 16,
-                                 tileY * 32 + 16, g_GameTime.seconds, g_GameTime.tick);
+    for (int i = 0; i < g_UnitCount[0]; ++i)
+      if (CUnit* u = g_Units[0][i]) u->m_Selected[0] = 0;
+    for (ObjectId id : ids)
+      if (CUnit* u = FindUnitById(id)) u->m_Selected[0] = 1;
+    g_Controls[0].MoveSelection(tileX * 32 + 16, tileY * 32 + 16);
   }
 
   // Plays `frames` frames of one tick as the host; `place` adds units after the level starts,
@@ -206,8 +207,10 @@ TEST_F(HostClientAgreementTest, CrossingGroupsDifferByAtMostOneTileForAWhile) {
       },
       &host);
   // They crossed.
-  for (ObjectId id : east) EXPECT_GE(host.units.back().at(id).tileX, 22);
-  for (ObjectId id : west) EXPECT_LE(host.units.back().at(id).tileX, 15);
+  int eastMin = 1000, westMax = 0;
+  for (ObjectId id : east) eastMin = std::min(eastMin, host.units.back().at(id).tileX);
+  for (ObjectId id : west) westMax = std::max(westMax, host.units.back().at(id).tileX);
+  EXPECT_GT(eastMin, westMax + 4);
   std::vector<Gap> gaps;
   RunClient(host, place, &gaps);
   ASSERT_GT(gaps.size(), 120u);

@@ -1,6 +1,6 @@
 // The exchange inside a running network game, against a scripted peer: the world tick's send
 // schedule and dispatch, the client's orders going out, and the pause and wait-for-host screens
-// entered and left by the peer's messages.
+// entered and left by the peer's messages and by this player's keys and escape menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,17 +233,47 @@ TEST_F(NetPlayTest, PauseAndWaitScreensEndWithThePeersMessage) {
             mkdata::ControlBytes(kNetPause, 1, false));
 }
 
-TEST_F(NetPlayTest, HostLeavingTheEscapeMenuEndsTheClientsWait) {
+TEST_F(NetPlayTest, PauseKeyInPlayPausesThePeerToo) {
+  Join();
+  ASSERT_TRUE(Frame());
+  Press(platform::DIK_P);
+  ASSERT_TRUE(Frame());
+  EXPECT_EQ(g_GameState, kStatePause);
+  auto sent = PeerMessages();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(mkdata::Bytes(sent[0]->m_Payload, sent[0]->m_Payload + 2),
+            mkdata::ControlBytes(kNetPause, 1, true));
+  // The peer ends it.
+  PeerSend(mkdata::ControlBytes(kNetPause, 0, false));
+  ASSERT_TRUE(Frame(3));
+  EXPECT_EQ(g_GameState, kStatePlay);
+  EXPECT_TRUE(PeerMessages().empty());
+}
+
+TEST_F(NetPlayTest, HostsEscapeMenuMakesTheClientWait) {
   Host();
-  Enter(kStateEscapeMenu);
+  ASSERT_TRUE(Frame());
+  Press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(Frame());
+  ASSERT_EQ(g_GameState, kStateEscapeMenu);
   ASSERT_TRUE(Frame());
   Click("escape.resume");
   ASSERT_TRUE(Frame());
   EXPECT_EQ(g_GameState, kStatePlay);
-  auto sent = PeerMessages();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(mkdata::Bytes(sent[0]->m_Payload, sent[0]->m_Payload + 2),
-            mkdata::ControlBytes(kNetHostWait, 0, false));
+  std::vector<mkdata::Bytes> control;
+  for (auto& m : PeerMessages())
+    if (Kind(*m) == kNetHostWait) control.emplace_back(m->m_Payload, m->m_Payload + 2);
+  EXPECT_EQ(control, (std::vector<mkdata::Bytes>{mkdata::ControlBytes(kNetHostWait, 0, true),
+                                                 mkdata::ControlBytes(kNetHostWait, 0, false)}));
+}
+
+TEST_F(NetPlayTest, ClientsEscapeMenuStopsNobody) {
+  Join();
+  ASSERT_TRUE(Frame());
+  Press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(Frame());
+  ASSERT_EQ(g_GameState, kStateEscapeMenu);
+  EXPECT_TRUE(PeerMessages().empty());
 }
 
 }  // namespace

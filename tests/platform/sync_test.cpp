@@ -77,6 +77,42 @@ TEST(SyncTest, WaitForAllNeedsAllSetAtOnceAndClearsOnlyAutoResetOnes) {
   EXPECT_TRUE(c.IsSet());
 }
 
+TEST(SyncTest, WaitsAsleepWhileAWaiterHasNotAllItsEvents) {
+  Event input(false), gate(true);
+  Event* both[] = {&input, &gate};
+  EXPECT_FALSE(platform::WaitsAsleep(both, 2)) << "nobody waits yet";
+
+  std::atomic<int> passes{0};
+  std::atomic<bool> quit{false};
+  Thread t;
+  t.Start([&] {
+    while (!quit) {
+      WaitForAll(both, 2);
+      ++passes;
+    }
+  });
+  auto settle = [&] {
+    while (!platform::WaitsAsleep(both, 2)) std::this_thread::yield();
+  };
+  settle();
+  EXPECT_EQ(passes, 0);
+  // Input with the gate closed leaves it asleep; opening the gate wakes it for one pass.
+  input.Set();
+  EXPECT_TRUE(platform::WaitsAsleep(both, 2));
+  gate.Set();
+  EXPECT_FALSE(platform::WaitsAsleep(both, 2)) << "all set: it is about to wake";
+  settle();
+  EXPECT_EQ(passes, 1);
+  input.Set();
+  settle();
+  EXPECT_EQ(passes, 2);
+
+  quit = true;
+  input.Set();
+  t.Join();
+  EXPECT_FALSE(platform::WaitsAsleep(both, 2)) << "the waiter is gone";
+}
+
 TEST(SyncTest, CriticalSectionIsRecursive) {
   CriticalSection cs;
   cs.Enter();

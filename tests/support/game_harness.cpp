@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/game_app.h"
 #include "app/game_clock.h"
 #include "app/game_state.h"
+#include "display/input/mouse_thread.h"
 #include "mkdata/data_folder.h"
 
 namespace harness {
@@ -72,14 +75,26 @@ void GameHarness::PostAt(int frame, const platform::Message& msg) {
   scheduled_.emplace_back(frame, msg);
 }
 
+void SettleMouseThread() {
+  // The thread's pass is short; the bound only keeps a fault from hanging the test.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!MouseThreadIdle() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
 bool GameHarness::RunFrame(int ticks) {
   for (const auto& [frame, msg] : scheduled_)
     if (frame == frameNumber_) sys.PostMessage(msg);
   if (g_theApp.m_pMainWnd) input.RunScript(frameNumber_, g_theApp.m_pMainWnd->m_hWnd);
+  // The mouse thread reads what the script delivered before the frame does, and a pass that
+  // the frame itself woke it for (the gate opening) ends with the frame: every run reads the
+  // mouse in the same order, so a click is seen in the same frames.
+  SettleMouseThread();
   ++frameNumber_;
   if (!PumpMessages() || !g_theApp.m_pMainWnd || !g_theApp.IsRunning()) return false;
   sys.AdvanceMs(MsForTicks(ticks));
-  if (Frame()->Frame()) return true;
+  const bool ran = Frame()->Frame();
+  SettleMouseThread();
+  if (ran) return true;
   g_theApp.ClearRunning();
   QuitGame();
   return false;

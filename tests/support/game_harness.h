@@ -18,6 +18,10 @@
 
 namespace harness {
 
+// Waits (bounded) until the mouse thread sleeps with nothing to wake it: it has read all the
+// mouse input delivered so far and drawn its cursor.
+void SettleMouseThread();
+
 class GameHarness {
  public:
   // writeData: write the synthetic data folder before anything starts.
@@ -31,7 +35,9 @@ class GameHarness {
   bool Start();
   // One round of the main loop that runs a frame: queued messages are handled first, then the
   // fake clock is advanced so that the frame's clock advance produces exactly `ticks` ticks,
-  // then the frame runs. Returns the frame's result (false also when no frame could run).
+  // then the frame runs. The mouse thread finishes what the frame's input woke it for before
+  // the frame and after it (see SettleMouseThread). Returns the frame's result (false also when
+  // no frame could run).
   bool RunFrame(int ticks = 1);
   // Runs up to n frames; returns how many returned true before one returned false.
   int RunFrames(int n, int ticks = 1);

@@ -22,6 +22,7 @@
 #include "battlefield/units/unit_command.h"
 #include "battlefield/units/weapon.h"
 #include "battlefield/world.h"
+#include "ingame/panel.h"
 #include "platform/classlib/archive.h"
 #include "platform/classlib/file.h"
 #include "saves/passed_levels.h"
@@ -322,6 +323,18 @@ std::string StateLine(int frame) {
           " airunits=" + Triple(air) + " bullets=" + Triple(bullets);
   line += " selected=" + SelectionText();
   line += " tutorial=" + std::to_string(g_TutorialStep);
+  // The screen point of the tutorial's arrow while it waits for its click.
+  const CPanel2& panel = g_Panels[g_LocalPlayer];
+  line += " arrow=";
+  line += g_TutorialStep != -1 && panel.m_TutorialArrowShown
+              ? std::to_string(panel.m_TutorialArrow.ScreenX()) + "," +
+                    std::to_string(panel.m_TutorialArrow.ScreenY())
+              : "-";
+  line += " view=" + std::to_string(g_Map.m_ViewX[g_LocalPlayer]) + "," +
+          std::to_string(g_Map.m_ViewY[g_LocalPlayer]);
+  line += " campaign=";
+  for (int level = 1; level <= CPassedLevels::kFinalLevel; ++level)
+    line += static_cast<char>('0' + std::min<int>(g_PassedLevels.GetState(level), 9));
   char hex[32];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, WorldDigest());
   line += std::string(" digest=") + hex + " parts=";

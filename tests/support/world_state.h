@@ -61,10 +61,13 @@ const std::vector<DigestPart>& WorldDigestParts();
 uint64_t WorldDigest();
 
 // frame=F state=S level=L time=SECONDS:TICK credits=B,G,N research=B,G,N units=B,G,N
-// buildings=B,G,N airunits=B,G,N bullets=B,G,N selected=N@X,Y tutorial=STEP digest=HEX16
-// parts=NAME:HEX8,... (B, G, N: blue, green and neutral; counts are objects present in the
-// side's table; selected: the local player's own units it has selected and the centre tile of
-// their bounding box, or 0; STEP is the tutorial's step, -1 outside it).
+// buildings=B,G,N airunits=B,G,N bullets=B,G,N selected=N@X,Y tutorial=STEP arrow=X,Y
+// view=X,Y campaign=22DIGITS digest=HEX16 parts=NAME:HEX8,... (B, G, N: blue, green and
+// neutral; counts are objects present in the side's table; selected: the local player's own
+// units it has selected and the centre tile of their bounding box, or 0; STEP is the tutorial's
+// step, -1 outside it; arrow: the screen point of the tutorial's arrow while it is shown, else
+// -; view: the local player's view origin in map pixels; campaign: the progress of levels 1 to
+// 22 as held in memory, 0 locked, 1 passed, 2 open).
 std::string StateLine(int frame);
 
 }  // namespace harness

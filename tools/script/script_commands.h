@@ -19,6 +19,17 @@
 //   load SLOT            load slot 0..99 as the load screen does: play (state 7) when it
 //                        loaded, the main menu (28) when it failed
 //   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
+//   campaign N locked|passed|open  sets territory N (1..22) in the progress file, as a player
+//                        who won the missions before it would have it
+//   session sockets      network sessions over the machine's sockets (UDP finder and ENet) with
+//                        the KORVANTH_NET_* settings of the environment, in place of the
+//                        in-process hub; for two korvanth-script processes playing one game
+//   pace MS              every later frame is followed by MS milliseconds (0..1000) of real time,
+//                        so that a peer process keeps up
+//   wait state N FRAMES  run frames of one tick until the game state is N; fails after FRAMES
+//   wait peer FRAMES     the same until the network lobby has seen the other machine
+//   units                one line to OUTDIR/state.log: frame=F units=SIDE:TYPE@X,Y ... (every
+//                        ground unit of sides 0 and 1, in table order, pixel positions)
 #pragma once
 
 #include <cstdint>
@@ -39,7 +50,12 @@ enum class CommandKind {
   kState,
   kAnswer,
   kSave,
-  kLoad
+  kLoad,
+  kCampaign,
+  kSession,
+  kPace,
+  kWait,
+  kUnits
 };
 
 struct Command {
@@ -47,7 +63,7 @@ struct Command {
   int line = 0;  // 1-based line of the script
   // frames: count, ticks; key: code, down; char: code; mouse: x, y; click: right, x, y;
   // drag: x1, y1, x2, y2; level: number; answer: the button (IDOK, IDCANCEL, IDYES, IDNO);
-  // save, load: slot.
+  // save, load: slot; campaign: territory, state (0 locked, 1 passed, 2 open).
   int a = 0, b = 0, c = 0, d = 0;
   std::string name;  // shot; save: the savegame's name
 };

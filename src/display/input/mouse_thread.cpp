@@ -66,6 +66,12 @@ void MouseThreadProc() {
   }
 }
 
+bool MouseThreadIdle() {
+  if (!g_MouseThread || !g_MouseThread->Started()) return true;
+  platform::Event* events[3] = {g_MouseEvent, g_HwCursorEvent, g_DisplayReadyEvent};
+  return platform::WaitsAsleep(events, 3);
+}
+
 void EnableMouseThread() {
   g_InputLock.Enter();
   if (g_DisplayReadyEvent) g_DisplayReadyEvent->Set();

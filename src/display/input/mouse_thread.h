@@ -18,6 +18,10 @@ void StartMouseThread();
 // Sets the quit flag under the lock, wakes the thread, waits for it and closes the events.
 void StopMouseThread();
 void MouseThreadProc();
+// True when there is no mouse thread, or it sleeps in its wait and nothing wakes it: it has
+// handled all the input that arrived. The headless tests wait for this after delivering input,
+// so that the thread reads the mouse at the same point of every run.
+bool MouseThreadIdle();
 
 // The display gate: while it is closed the mouse thread leaves the screen alone.
 void EnableMouseThread();

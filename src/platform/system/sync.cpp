@@ -57,10 +57,21 @@ bool WaitForAll(Event* const* events, int count, uint32_t timeoutMs) {
       if (!events[i]->set_) return false;
     return true;
   };
-  if (!WaitUntil(lock, timeoutMs, all)) return false;
+  for (int i = 0; i < count; ++i) ++events[i]->waiters_;
+  const bool woken = WaitUntil(lock, timeoutMs, all);
+  for (int i = 0; i < count; ++i) --events[i]->waiters_;
+  if (!woken) return false;
   for (int i = 0; i < count; ++i)
     if (!events[i]->manual_) events[i]->set_ = false;
   return true;
+}
+
+bool WaitsAsleep(Event* const* events, int count) {
+  std::lock_guard<std::mutex> g(EventMutex());
+  if (count <= 0 || events[0]->waiters_ == 0) return false;
+  for (int i = 0; i < count; ++i)
+    if (!events[i]->set_) return true;
+  return false;
 }
 
 Thread::~Thread() {

@@ -36,13 +36,19 @@ class Event {
 
  private:
   friend bool WaitForAll(Event* const* events, int count, uint32_t timeoutMs);
+  friend bool WaitsAsleep(Event* const* events, int count);
   const bool manual_;
   bool set_;
+  int waiters_ = 0;  // threads blocked in a wait that includes this event
 };
 
 // Waits until every event is set at the same moment, then clears the auto-reset ones among
 // them; false on time-out.
 bool WaitForAll(Event* const* events, int count, uint32_t timeoutMs = kInfinite);
+// True while some thread is blocked in a wait that includes events[0] and the events are not
+// all set, so that a wait for all of them stays asleep until one is set. Tests use it to let a
+// waiting thread finish what their input woke it for.
+bool WaitsAsleep(Event* const* events, int count);
 
 class Thread {
  public:
