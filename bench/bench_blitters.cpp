@@ -4,6 +4,8 @@
 //   the counter speed_vs_rows is that time over the blitter's (1 is memcpy speed).
 // - "screen" (the 1024 x 768 scene only): one memcpy of the whole screen; time_vs_screen is the
 //   blitter's time over it.
+// - "old": the same scene drawn by the blitters before their runs were vectorised
+//   (reference_blitters.cpp); speed_vs_old is that time over the blitter's.
 // Scenes: "opaque" sprites whose rows are one opaque run of 64 pixels, and "mixed" ones, a round
 // body with a hole every 9 pixels (opaque runs of about 8 pixels) and transparent corners.
 // Destinations: 512 x 256 (inside the second-level cache), 1024 x 768 (the play screen),
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "display/blitters.h"
 #include "display/sprites.h"
 #include "mkdata/sprite_writer.h"
+#include "reference_blitters.h"
 
 namespace {
 
@@ -97,28 +101,38 @@ Scene& TheScene(SceneKind kind, int size) {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs fn and then ref in every iteration, so that both see the same machine; the benchmark's
-// time is fn's alone, and the counter compares the two sums.
-template <class Fn, class Ref>
-void Compare(benchmark::State& state, int64_t pixels, bool screenRef, Fn fn, Ref ref) {
-  double own = 0, reference = 0;
+// Runs fn and then each reference in every iteration, so that all see the same machine; the
+// benchmark's time is fn's alone, and the counters compare the sums: speed_vs_rows (row
+// copies' time over fn's), time_vs_screen (fn's over the screen copy's) and speed_vs_old (the
+// earlier blitters' time over fn's), for the references given.
+struct References {
+  std::function<void()> rows, screen, old;
+};
+
+template <class Fn>
+void Compare(benchmark::State& state, int64_t pixels, Fn fn, const References& refs) {
+  double own = 0, rows = 0, screen = 0, old = 0;
+  auto timed = [](const std::function<void()>& ref, double& sum) {
+    if (!ref) return;
+    const auto t0 = Clock::now();
+    ref();
+    benchmark::ClobberMemory();
+    sum += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
   for (auto _ : state) {
     const auto t0 = Clock::now();
     fn();
     benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    ref();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    const double spent = std::chrono::duration<double>(t1 - t0).count();
+    const double spent = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(spent);
     own += spent;
-    reference += std::chrono::duration<double>(t2 - t1).count();
+    timed(refs.rows, rows);
+    timed(refs.screen, screen);
+    timed(refs.old, old);
   }
-  if (screenRef)
-    state.counters["time_vs_screen"] = own / reference;
-  else
-    state.counters["speed_vs_rows"] = reference / own;
+  if (refs.rows) state.counters["speed_vs_rows"] = rows / own;
+  if (refs.screen) state.counters["time_vs_screen"] = own / screen;
+  if (refs.old) state.counters["speed_vs_old"] = old / own;
   state.SetItemsProcessed(int64_t(state.iterations()) * pixels);
 }
 
@@ -153,54 +167,70 @@ enum Routine {
   kGlyphAdd,
 };
 
+// The game's blitters, or with kOld the earlier ones.
+template <bool kOld>
 void Draw(Routine r, Scene& s) {
   uint16_t* px = s.screen.data();
   const int pitch = s.width;
   s.Tiles([&](int x, int y, int i) {
     switch (r) {
       case kDraw:
-        DrawSprite(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSprite(x, y, 0, s.C(i), pitch, px)
+             : DrawSprite(x, y, 0, s.C(i), pitch, px);
         break;
       case kDrawMasked:
-        DrawSprite(x, y, 1, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSprite(x, y, 1, s.C(i), pitch, px)
+             : DrawSprite(x, y, 1, s.C(i), pitch, px);
         break;
       case kAdditive:
-        DrawSpriteAdditive(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteAdditive(x, y, 0, s.C(i), pitch, px)
+             : DrawSpriteAdditive(x, y, 0, s.C(i), pitch, px);
         break;
       case kAdditiveMasked:
-        DrawSpriteAdditiveMasked(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteAdditiveMasked(x, y, 0, s.C(i), pitch, px)
+             : DrawSpriteAdditiveMasked(x, y, 0, s.C(i), pitch, px);
         break;
       case kHalfAdd:
-        DrawSpriteHalfAdd(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteHalfAdd(x, y, 0, s.C(i), pitch, px)
+             : DrawSpriteHalfAdd(x, y, 0, s.C(i), pitch, px);
         break;
       case kSubtractQuarter:
-        DrawSpriteSubtractQuarter(x, y, 1, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteSubtractQuarter(x, y, 1, s.C(i), pitch, px)
+             : DrawSpriteSubtractQuarter(x, y, 1, s.C(i), pitch, px);
         break;
       case kSubtractHalf:
-        DrawSpriteSubtractHalf(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteSubtractHalf(x, y, 0, s.C(i), pitch, px)
+             : DrawSpriteSubtractHalf(x, y, 0, s.C(i), pitch, px);
         break;
       case kBlend50:
-        DrawSpriteBlend50(x, y, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteBlend50(x, y, s.C(i), pitch, px)
+             : DrawSpriteBlend50(x, y, s.C(i), pitch, px);
         break;
       case kShaded:
-        DrawSpriteShaded(x, y, 0, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawSpriteShaded(x, y, 0, s.C(i), pitch, px)
+             : DrawSpriteShaded(x, y, 0, s.C(i), pitch, px);
         break;
       case kShadow:
-        DrawShadow(x, y, s.C(i), pitch, px, 1);
+        kOld ? reference_blitters::DrawShadow(x, y, s.C(i), pitch, px, 1)
+             : DrawShadow(x, y, s.C(i), pitch, px, 1);
         break;
       case kShadowMasked:
-        DrawShadowMasked(x, y, s.S(i), pitch, px);
+        kOld ? reference_blitters::DrawShadowMasked(x, y, s.S(i), pitch, px)
+             : DrawShadowMasked(x, y, s.S(i), pitch, px);
         break;
       case kHeatHaze:
-        DrawHeatHaze(x, y, s.C(i), pitch, px);
+        kOld ? reference_blitters::DrawHeatHaze(x, y, s.C(i), pitch, px)
+             : DrawHeatHaze(x, y, s.C(i), pitch, px);
         break;
       case kAdditiveDouble:
         // Half as many sprites at twice the size cover the same screen.
         if ((x / kTile) % 2 == 0 && (y / kTile) % 2 == 0)
-          DrawSpriteAdditiveDouble(x, y, 0, s.C(i), pitch, px);
+          kOld ? reference_blitters::DrawSpriteAdditiveDouble(x, y, 0, s.C(i), pitch, px)
+               : DrawSpriteAdditiveDouble(x, y, 0, s.C(i), pitch, px);
         break;
       case kGlyphAdd:
-        DrawGlyphAdd(x, y, s.S(i), 0x0841, pitch, px);
+        kOld ? reference_blitters::DrawGlyphAdd(x, y, s.S(i), 0x0841, pitch, px)
+             : DrawGlyphAdd(x, y, s.S(i), 0x0841, pitch, px);
         break;
     }
   });
@@ -217,7 +247,6 @@ struct Member {
   Routine routine;
 };
 const Member kMembers[] = {
-    {"DrawSprite", kDraw},
     {"DrawSprite_masked", kDrawMasked},
     {"DrawSpriteAdditive", kAdditive},
     {"DrawSpriteAdditiveMasked", kAdditiveMasked},
@@ -233,47 +262,46 @@ const Member kMembers[] = {
     {"DrawGlyphAdd", kGlyphAdd},
 };
 
-// DrawSprite on either scene at every size against the row copies, then every member on the
-// mixed play screen against the row copies, and DrawSprite there against the screen copy too.
+// DrawSprite on either scene at every size against the row copies and the earlier code, then
+// every other member on the mixed scene inside L2 and on the play screen likewise, and
+// DrawSprite on the mixed play screen against the screen copy.
+void Register(const std::string& name, Routine routine, SceneKind kind, int size, bool screenRef) {
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [=](benchmark::State& state) {
+                                 Scene& s = TheScene(kind, size);
+                                 if (routine == kShaded) {
+                                   // A shade over the right half of the screen: half the
+                                   // pixels are darkened.
+                                   std::memset(g_ShadeMask, 0, size_t(s.width) * size_t(s.height));
+                                   for (int y = 0; y < s.height; ++y)
+                                     std::memset(
+                                         g_ShadeMask + size_t(y) * size_t(s.width) + s.width / 2,
+                                         g_ShadeLevel, size_t(s.width / 2));
+                                 }
+                                 References refs;
+                                 if (screenRef) {
+                                   refs.screen = [&] { ScreenCopy(s); };
+                                 } else {
+                                   refs.rows = [&] { RowCopies(s); };
+                                   refs.old = [&] { Draw<true>(routine, s); };
+                                 }
+                                 Compare(
+                                     state, Pixels(s), [&] { Draw<false>(routine, s); }, refs);
+                               })
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+}
+
 const bool kRegistered = [] {
   for (SceneKind kind : {kOpaque, kMixed})
     for (int size = 0; size < 4; ++size)
-      benchmark::RegisterBenchmark((std::string("DrawSprite/") +
-                                    (kind == kOpaque ? "opaque64/" : "mixed/") + kSizeNames[size])
-                                       .c_str(),
-                                   [=](benchmark::State& state) {
-                                     Scene& s = TheScene(kind, size);
-                                     Compare(
-                                         state, Pixels(s), false, [&] { Draw(kDraw, s); },
-                                         [&] { RowCopies(s); });
-                                   })
-          ->UseManualTime()
-          ->Unit(benchmark::kMicrosecond);
+      Register(std::string("DrawSprite/") + (kind == kOpaque ? "opaque64/" : "mixed/") +
+                   kSizeNames[size],
+               kDraw, kind, size, false);
   for (const Member& m : kMembers)
     for (int size : {0, kScreenSize})
-      for (bool screenRef : {false, true}) {
-        // DrawSprite against the row copies is measured with the sizes above.
-        if (screenRef != (m.routine == kDraw) || (screenRef && size != kScreenSize)) continue;
-        benchmark::RegisterBenchmark(
-            (std::string(m.name) + "/mixed/" + kSizeNames[size] +
-             (screenRef ? "/vs_screen_copy" : ""))
-                .c_str(),
-            [=](benchmark::State& state) {
-              Scene& s = TheScene(kMixed, size);
-              if (m.routine == kShaded) {
-                // A shade over the right half of the screen: half the pixels are darkened.
-                std::memset(g_ShadeMask, 0, size_t(s.width) * size_t(s.height));
-                for (int y = 0; y < s.height; ++y)
-                  std::memset(g_ShadeMask + size_t(y) * size_t(s.width) + s.width / 2, g_ShadeLevel,
-                              size_t(s.width / 2));
-              }
-              Compare(
-                  state, Pixels(s), screenRef, [&] { Draw(m.routine, s); },
-                  [&] { screenRef ? ScreenCopy(s) : RowCopies(s); });
-            })
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
-      }
+      Register(std::string(m.name) + "/mixed/" + kSizeNames[size], m.routine, kMixed, size, false);
+  Register("DrawSprite/mixed/screen/vs_screen_copy", kDraw, kMixed, kScreenSize, true);
   return true;
 }();
 

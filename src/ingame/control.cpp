@@ -37,6 +37,8 @@ constexpr int32_t kDefaultBookmarks[kBookmarkCount][2] = {
     {448, 1600},  {1024, 1600}, {1728, 1600}, {448, 1088}, {1024, 1088},
     {1728, 1088}, {448, 576},   {1024, 576},  {1728, 576},
 };
+// Far beyond any map (128 tiles of 32 pixels) and small enough for the view arithmetic.
+constexpr int32_t kBookmarkLimit = 1 << 20;
 
 CControl& Local() {
   return g_Controls[g_LocalPlayer];
@@ -209,7 +211,13 @@ void CControl::Serialize(CArchive& ar) {
   int32_t tab = 0, reserved[2] = {}, advancer = 0;
   int32_t bookmarks[kBookmarkCount][2] = {};
   ar >> tab >> reserved[0] >> reserved[1] >> advancer;
-  for (int32_t(&bookmark)[2] : bookmarks) ar >> bookmark[0] >> bookmark[1];
+  for (int32_t(&bookmark)[2] : bookmarks) {
+    ar >> bookmark[0] >> bookmark[1];
+    // A bookmark is a point of the map that the view is centred on: far off is a damaged record.
+    for (const int32_t v : bookmark)
+      if (v < -kBookmarkLimit || v > kBookmarkLimit)
+        throw CArchiveException(CArchiveException::badIndex);
+  }
   CDWordArray groups[kUnitGroupCount];
   for (CDWordArray& group : groups) {
     int32_t count = 0;

@@ -40,7 +40,7 @@ bool SelectNextUnit(int player, int32_t& cycle, F wanted) {
   const int count = control::UnitSlots(player);
   for (int step = 0; step <= count; ++step) {
     // An index from a saved game may lie anywhere: it starts again at 0.
-    if (++cycle >= count || cycle < 0) cycle = 0;
+    cycle = cycle < 0 || cycle >= count - 1 ? 0 : cycle + 1;
     const CUnit* u = cycle < count ? g_Units[player][cycle] : nullptr;
     if (u && !u->m_Dying && wanted(*u)) {
       SelectOnlyObject(u->m_Id, player);

@@ -140,9 +140,13 @@ int LastCharStart(const CString& text) {
 void AddMessage(const CString& text) {
   // A text of the network peer can be of any length: its first 255 bytes are shown, never
   // half of a two-byte character.
-  CString line = text;
-  while (line.GetLength() > kMaxMessageBytes) line = line.Left(LastCharStart(line));
-  g_MessageTexts.InsertAt(0, line);
+  // One walk over the characters: a long text costs no more than its first 255 bytes.
+  int end = 0;
+  for (int i = 0; i < text.GetLength() && i < kMaxMessageBytes;) {
+    i += platform::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.GetLength() ? 2 : 1;
+    if (i <= kMaxMessageBytes) end = i;
+  }
+  g_MessageTexts.InsertAt(0, text.GetLength() > kMaxMessageBytes ? text.Left(end) : text);
   g_MessageTimes.InsertAt(0, kMessageLifetime);
 }
 

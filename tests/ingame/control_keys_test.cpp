@@ -193,9 +193,11 @@ TEST_F(ControlTest, HAndTabStepThroughTheUnitTableAcrossGaps) {
   green.HandleKeys();
   EXPECT_EQ(greenTank->m_Selected[1], 1);
   // A cycle index from a saved game outside the table starts again at its beginning.
-  c.m_AdvancerCycle = 5000;
-  tap(DIK_H);
-  EXPECT_EQ(selected(), std::vector<int>{1});
+  for (const int32_t cycle : {5000, INT32_MAX, INT32_MIN}) {
+    c.m_AdvancerCycle = cycle;
+    tap(DIK_H);
+    EXPECT_EQ(selected(), std::vector<int>{1}) << cycle;
+  }
 }
 
 TEST_F(ControlTest, KeypadSelectionsTakeOnlyUnitsStrictlyInsideTheScreen) {

@@ -102,6 +102,9 @@ TEST_F(ControlRecordTest, AWrongMagicOrADamagedRecordChangesNothing) {
   EXPECT_THROW(Load(control, mkdata::ControlRecordBytes(record)), CArchiveException);
   record.groupCount[2] = -5;
   EXPECT_THROW(Load(control, mkdata::ControlRecordBytes(record)), CArchiveException);
+  record.groupCount[2].reset();
+  record.bookmarks[4][1] = INT32_MIN;
+  EXPECT_THROW(Load(control, mkdata::ControlRecordBytes(record)), CArchiveException);
   EXPECT_EQ(control.m_TabCycle, 0);
   EXPECT_TRUE(control.m_UnitGroups[2].IsEmpty());
 }

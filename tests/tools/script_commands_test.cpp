@@ -35,11 +35,16 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
       "shot menu_1.png\n"
       "state\n"
       "answer no\n"
+      "session sockets\n"
+      "pace 5\n"
+      "wait state 7 300\n"
+      "wait peer 40\n"
+      "units\n"
       "campaign 10 open\n";
   std::vector<Command> c;
   std::string error;
   ASSERT_TRUE(script::ParseScript(text, &c, &error)) << error;
-  ASSERT_EQ(c.size(), 17u);
+  ASSERT_EQ(c.size(), 22u);
   auto is = [&](size_t i, CommandKind kind, int line, std::vector<int> args) {
     SCOPED_TRACE(i);
     EXPECT_EQ(c[i].kind, kind);
@@ -64,7 +69,12 @@ TEST(ScriptCommands, EveryCommandParsesWithItsArguments) {
   EXPECT_EQ(c[13].name, "menu_1");
   is(14, CommandKind::kState, 17, {});
   is(15, CommandKind::kAnswer, 18, {platform::IDNO});
-  is(16, CommandKind::kCampaign, 19, {10, 2});
+  is(16, CommandKind::kSession, 19, {});
+  is(17, CommandKind::kPace, 20, {5});
+  is(18, CommandKind::kWait, 21, {0, 7, 300});
+  is(19, CommandKind::kWait, 22, {1, 0, 40});
+  is(20, CommandKind::kUnits, 23, {});
+  is(21, CommandKind::kCampaign, 24, {10, 2});
 }
 
 TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
@@ -96,6 +106,12 @@ TEST(ScriptCommands, BadLinesStopWithTheLineAndTheReason) {
       {"shot .png", "bad shot name '.png'"},
       {"state now", "usage: state"},
       {"answer maybe", "answer must be ok, cancel, yes or no"},
+      {"session hub", "session must be sockets"},
+      {"pace 1001", "bad pace '1001'"},
+      {"wait state 7", "usage: wait state N FRAMES"},
+      {"wait peer 0", "bad frame count '0'"},
+      {"wait peer", "usage: wait peer FRAMES"},
+      {"wait for 7 3", "usage: wait state N FRAMES"},
       {"campaign 0 open", "bad territory '0'"},
       {"campaign 23 open", "bad territory '23'"},
       {"campaign 5 won", "territory state must be locked, passed or open"},

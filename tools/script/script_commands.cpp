@@ -208,6 +208,38 @@ bool ParseLine(Parser& p, Command* c) {
     for (size_t i = 2; i < p.words.size(); ++i) c->name += (i > 2 ? " " : "") + p.words[i];
     return true;
   }
+  if (verb == "session") {
+    if (!p.Count(1, 1, "session sockets")) return false;
+    if (p.words[1] != "sockets") return p.Fail("session must be sockets, not '" + p.words[1] + "'");
+    c->kind = CommandKind::kSession;
+    return true;
+  }
+  if (verb == "pace") {
+    if (!p.Count(1, 1, "pace MS")) return false;
+    c->kind = CommandKind::kPace;
+    if (!Number(p.words[1], 0, 1000, &c->a))
+      return p.Fail("bad pace '" + p.words[1] + "' (0..1000 ms)");
+    return true;
+  }
+  if (verb == "wait") {
+    if (p.words.size() > 1 && p.words[1] == "peer") {
+      if (!p.Count(2, 2, "wait peer FRAMES")) return false;
+      c->a = 1;
+    } else {
+      if (!p.Count(3, 3, "wait state N FRAMES") || p.words[1] != "state")
+        return p.Fail("usage: wait state N FRAMES | wait peer FRAMES");
+      if (!Number(p.words[2], 0, 40, &c->b)) return p.Fail("bad state '" + p.words[2] + "'");
+    }
+    c->kind = CommandKind::kWait;
+    if (!Number(p.words.back(), 1, 10000000, &c->c))
+      return p.Fail("bad frame count '" + p.words.back() + "'");
+    return true;
+  }
+  if (verb == "units") {
+    if (!p.Count(0, 0, "units")) return false;
+    c->kind = CommandKind::kUnits;
+    return true;
+  }
   return p.Fail("unknown command '" + verb + "'");
 }
 

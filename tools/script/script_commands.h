@@ -21,6 +21,15 @@
 //   answer ok|cancel|yes|no  the button that answers the next message box (else its default)
 //   campaign N locked|passed|open  sets territory N (1..22) in the progress file, as a player
 //                        who won the missions before it would have it
+//   session sockets      network sessions over the machine's sockets (UDP finder and ENet) with
+//                        the KORVANTH_NET_* settings of the environment, in place of the
+//                        in-process hub; for two korvanth-script processes playing one game
+//   pace MS              every later frame is followed by MS milliseconds (0..1000) of real time,
+//                        so that a peer process keeps up
+//   wait state N FRAMES  run frames of one tick until the game state is N; fails after FRAMES
+//   wait peer FRAMES     the same until the network lobby has seen the other machine
+//   units                one line to OUTDIR/state.log: frame=F units=SIDE:TYPE@X,Y ... (every
+//                        ground unit of sides 0 and 1, in table order, pixel positions)
 #pragma once
 
 #include <cstdint>
@@ -42,7 +51,11 @@ enum class CommandKind {
   kAnswer,
   kSave,
   kLoad,
-  kCampaign
+  kCampaign,
+  kSession,
+  kPace,
+  kWait,
+  kUnits
 };
 
 struct Command {

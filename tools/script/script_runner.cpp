@@ -1,16 +1,23 @@
 #include "script/script_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/game_app.h"
 #include "app/game_state.h"
 #include "app/globals.h"
+#include "battlefield/registry/registry.h"
+#include "battlefield/units/unit.h"
 #include "display/display.h"
 #include "frontend/menu_load.h"
+#include "frontend/menu_network.h"
 #include "ingame/control.h"
+#include "platform/session/session_enet.h"
 #include "platform/system/winapi.h"
 #include "saves/passed_levels.h"
 #include "support/game_harness.h"
@@ -150,7 +157,9 @@ void ScriptRunner::LogBox(int frame, const std::string& caption, const std::stri
 
 bool ScriptRunner::Frames(int count, int ticks) {
   for (int i = 0; i < count && !ended_; ++i) {
-    if (game_->RunFrame(ticks)) continue;
+    const bool ran = game_->RunFrame(ticks);
+    if (paceMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(paceMs_));
+    if (ran) continue;
     // A frame that did not run: the game ended, or the window is inactive and waits.
     game_->PumpMessages();
     if (!g_theApp.m_pMainWnd || stalled_ || g_theApp.IsRunning()) ended_ = true;
@@ -158,9 +167,35 @@ bool ScriptRunner::Frames(int count, int ticks) {
   return !ended_;
 }
 
+template <class Condition>
+bool ScriptRunner::WaitFor(int limit, Condition done) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    if (!Frames(1, 1)) return false;
+  }
+  return done();
+}
+
+std::string ScriptRunner::UnitsLine(int frame) const {
+  std::string line = "frame=" + std::to_string(frame) + " units=";
+  for (int side = 0; side < 2; ++side)
+    for (int i = 0; i < g_UnitCount[side]; ++i)
+      if (const CUnit* u = g_Units[side][i])
+        line += std::to_string(side) + ":" + std::to_string(u->m_Type) + "@" +
+                std::to_string(static_cast<int>(u->m_X)) + "," +
+                std::to_string(static_cast<int>(u->m_Y)) + " ";
+  return line;
+}
+
 void ScriptRunner::MoveMouseTo(int x, int y) {
   // The motion is counted from where the script put the cursor last; the game clamps the
-  // cursor to the screen.
+  // cursor to the screen. Each player has a cursor of its own: a machine that joins a network
+  // game moves player 1's, from wherever that one is.
+  if (g_LocalPlayer != mousePlayer_) {
+    mousePlayer_ = g_LocalPlayer;
+    mouseX_ = g_Controls[mousePlayer_].m_CursorX;
+    mouseY_ = g_Controls[mousePlayer_].m_CursorY;
+  }
   game_->input.MotionAt(game_->FrameNumber(), x - mouseX_, y - mouseY_);
   mouseX_ = x;
   mouseY_ = y;
@@ -186,7 +221,8 @@ bool ScriptRunner::WriteShot(const std::string& name, std::string* message) {
 int ScriptRunner::Execute(const Command& c, std::string* message) {
   const bool needsGame = c.kind == CommandKind::kFrames || c.kind == CommandKind::kClick ||
                          c.kind == CommandKind::kDrag || c.kind == CommandKind::kLevel ||
-                         c.kind == CommandKind::kSave || c.kind == CommandKind::kLoad;
+                         c.kind == CommandKind::kSave || c.kind == CommandKind::kLoad ||
+                         c.kind == CommandKind::kWait;
   if (needsGame && ended_) {
     *message = "the game has ended (frame " + std::to_string(game_->FrameNumber()) + ")";
     return kExitFailed;
@@ -260,6 +296,31 @@ int ScriptRunner::Execute(const Command& c, std::string* message) {
     case CommandKind::kLoad:
       SetGameState(LoadGame(c.a) ? kStatePlay : kStateMainMenu);
       return kExitDone;
+    case CommandKind::kSession:
+      if (!sockets_)
+        sockets_ = std::make_unique<platform::EnetSessionService>(
+            platform::SessionSettingsFromEnvironment([](const char* n) { return std::getenv(n); }));
+      return kExitDone;
+    case CommandKind::kPace:
+      paceMs_ = c.a;
+      return kExitDone;
+    case CommandKind::kWait: {
+      const bool reached = c.a == 0 ? WaitFor(c.c, [&] { return GetGameState() == c.b; })
+                                    : WaitFor(c.c, [] { return g_MenuNetwork.m_PeerPresent != 0; });
+      if (reached) return kExitDone;
+      *message = (c.a == 0 ? "state " + std::to_string(c.b) : std::string("the peer")) +
+                 " not reached in " + std::to_string(c.c) + " frames (state " +
+                 std::to_string(GetGameState()) + ")";
+      return kExitFailed;
+    }
+    case CommandKind::kUnits:
+      states_ << UnitsLine(frame) << "\n";
+      states_.flush();
+      if (!states_) {
+        *message = "cannot write state.log";
+        return kExitFailed;
+      }
+      return kExitDone;
     case CommandKind::kCampaign:
       // Through the game's own file, so that the campaign map and the statistics read it back.
       g_PassedLevels.Load();
@@ -283,6 +344,7 @@ int ScriptRunner::Run(const std::vector<Command>& commands, std::string* message
     *message = "the game did not start (see boxes.log)";
     return kExitFailed;
   }
+  mousePlayer_ = g_LocalPlayer;
   mouseX_ = g_Controls[g_LocalPlayer].m_CursorX;
   mouseY_ = g_Controls[g_LocalPlayer].m_CursorY;
   for (const Command& c : commands) {

@@ -13,6 +13,9 @@
 namespace harness {
 class GameHarness;
 }
+namespace platform {
+class SessionService;
+}
 
 namespace script {
 
@@ -45,11 +48,21 @@ class ScriptRunner {
   bool WriteShot(const std::string& name, std::string* message);
   void LogBox(int frame, const std::string& caption, const std::string& text, int answer);
 
+  // Runs frames of one tick until the condition holds; false when `limit` did not suffice or
+  // the game ended.
+  template <class Condition>
+  bool WaitFor(int limit, Condition done);
+  std::string UnitsLine(int frame) const;
+
   std::string dataDir_, outDir_;
+  // The sockets' session service (session sockets); it outlives the game's sessions.
+  std::unique_ptr<platform::SessionService> sockets_;
   std::unique_ptr<harness::GameHarness> game_;
+  int paceMs_ = 0;
   std::ofstream boxes_, states_;
   int pendingAnswer_ = 0;  // 0: the box's default
   int mouseX_ = 0, mouseY_ = 0;
+  int mousePlayer_ = 0;  // whose cursor mouseX_ and mouseY_ follow
   bool ended_ = false;
   bool stalled_ = false;
 };
