@@ -133,6 +133,33 @@ TEST_F(FrontendTest, MainMenuHoverSoundsOncePerNewItem) {
   EXPECT_EQ(g_MenuMain.m_Hovered, -1);
 }
 
+TEST_F(FrontendTest, MainMenuButtonsShowLabelsAndTheArrowTipIsAtTheCursor) {
+  Enter(kStateMainMenu);
+  ASSERT_TRUE(Frame());
+  ASSERT_TRUE(Frame());
+  const platform::Surface* back = g_BackBuffer;
+  ASSERT_NE(back, nullptr);
+  // The label's ink inside each button, as a mask of its black pixels.
+  std::vector<std::vector<bool>> masks;
+  for (int i = 0; i < CMenuMain::kItems; ++i) {
+    const mkdata::ScreenRect r = mkdata::MainMenuItemRect(i);
+    std::vector<bool> mask;
+    for (int y = r.top + 4; y < r.top + r.height - 4; ++y)
+      for (int x = r.left + 4; x < r.left + r.width - 4; ++x)
+        mask.push_back(back->Pixels()[y * back->PitchPixels() + x] == 0x0000);
+    EXPECT_GE(std::count(mask.begin(), mask.end(), true), 20) << i;
+    for (const std::vector<bool>& other : masks) EXPECT_NE(mask, other) << i;
+    masks.push_back(std::move(mask));
+  }
+  // The arrow's tip (its black outline's corner) is on the cursor's point.
+  MoveTo(600, 60);
+  ASSERT_TRUE(Frame());
+  const platform::Surface* shown = g_PrimarySurface;
+  EXPECT_EQ(shown->Pixels()[60 * shown->PitchPixels() + 600], 0x0000);
+  EXPECT_NE(shown->Pixels()[59 * shown->PitchPixels() + 600], 0x0000);
+  EXPECT_NE(shown->Pixels()[60 * shown->PitchPixels() + 599], 0x0000);
+}
+
 TEST_F(FrontendTest, EscapeMenuGatesLoadSaveAndRestart) {
   struct Case {
     bool tutorial, network;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/input/dik.h"
 #include "platform/input/input_sdl.h"
 
@@ -145,6 +147,129 @@ TEST_F(SdlInputDeviceTest, MotionButtonsAndFocus) {
   f.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   input.HandleEvent(f, kMainWindow);
   EXPECT_EQ(mouse->Acquire(), DI_OK);
+}
+
+SDL_Event Motion(int x, int y, uint32_t window = kMainWindow) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = window;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = 999;  // a pointer over a known picture counts by its place, never by this
+  return e;
+}
+
+// The game's cursor as the game keeps it: the sum of the motion, clamped to the surface.
+struct GameCursor {
+  int x = 100, y = 100;
+  void Read(InputDevice* mouse) {
+    DIMOUSESTATE state;
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    x = std::clamp(x + state.lX, 1, 638);
+    y = std::clamp(y + state.lY, 1, 478);
+  }
+};
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = kMainWindow;
+  e.window.event = static_cast<Uint8>(id);
+  return e;
+}
+
+SDL_Event Button(uint8_t button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = kMainWindow;
+  e.button.button = button;
+  return e;
+}
+
+TEST_F(SdlInputDeviceTest, TheCursorGoesWhereThePointerIsInTheLetterboxedPicture) {
+  // A 640 x 480 surface on a 1920 x 1080 window: bars at the sides, scale 2.25.
+  input.SetPictureArea(LetterboxArea(1920, 1080, 640, 480), kMainWindow);
+  GameCursor cursor;
+  DIMOUSESTATE state;
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.lX, 0);  // nothing yet: the window never had the focus
+  input.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), kMainWindow);
+  cursor.Read(mouse);  // the cursor is driven into the corner
+  EXPECT_EQ(cursor.x, 1);
+  EXPECT_EQ(cursor.y, 1);
+
+  struct Case {
+    int wx, wy, x, y;
+  };
+  const Case cases[] = {
+      {960, 540, 320, 240},                                // the middle
+      {1041, 543, 356, 241},                               // a small step
+      {240 + 2 * 225, 225, 200, 100}, {100, 300, 1, 133},  // in the left bar: pushed to the edge
+      {241 + 225, 300, 100, 133},     {1900, 1079, 638, 478},  // the right bar and the bottom
+      {960, 540, 320, 240},
+  };
+  for (const Case& c : cases) {
+    input.HandleEvent(Motion(c.wx, c.wy), kMainWindow);
+    cursor.Read(mouse);
+    EXPECT_NEAR(cursor.x, c.x, 1) << c.wx << "," << c.wy;
+    EXPECT_NEAR(cursor.y, c.y, 1) << c.wx << "," << c.wy;
+  }
+
+  // Several events between two reads add up to the last place; other windows count nothing.
+  input.HandleEvent(Motion(500, 500), kMainWindow);
+  input.HandleEvent(Motion(1500, 200, 99), kMainWindow);
+  input.HandleEvent(Motion(1000, 800), kMainWindow);
+  cursor.Read(mouse);
+  EXPECT_NEAR(cursor.x, (1000 - 240) * 4 / 9, 1);
+  EXPECT_NEAR(cursor.y, 800 * 4 / 9, 1);
+
+  // While the right button is held the map scrolls by the motion, without pushes, and the
+  // cursor stands; the tracker's copy is back where it stood on release.
+  input.HandleEvent(Button(SDL_BUTTON_RIGHT, true), kMainWindow);
+  input.HandleEvent(Motion(100, 800), kMainWindow);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.lX, -(1000 - 240) * 4 / 9);  // to the bar's edge, not past it
+  input.HandleEvent(Button(SDL_BUTTON_RIGHT, false), kMainWindow);
+  EXPECT_EQ(input.Pointer().CursorX(), (1000 - 240) * 4 / 9);
+  input.HandleEvent(Motion(960, 540), kMainWindow);
+  cursor.Read(mouse);
+  EXPECT_NEAR(cursor.x, 320, 1);
+  EXPECT_NEAR(cursor.y, 240, 1);
+  input.HandleEvent(Motion(1000, 800), kMainWindow);
+  cursor.Read(mouse);
+
+  // While the mouse is not the game's, the cursor stands, and the pointer is not followed.
+  input.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kMainWindow);
+  input.HandleEvent(Motion(300, 100), kMainWindow);
+  input.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), kMainWindow);
+  EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  EXPECT_EQ(input.Pointer().CursorX(), (1000 - 240) * 4 / 9);
+  cursor.Read(mouse);
+  EXPECT_NEAR(cursor.x, (1000 - 240) * 4 / 9, 1);  // not driven into the corner again
+  input.HandleEvent(Motion(960, 540), kMainWindow);
+  cursor.Read(mouse);
+  EXPECT_NEAR(cursor.x, 320, 1);
+  EXPECT_NEAR(cursor.y, 240, 1);
+
+  // A larger play surface keeps the cursor's pixel and maps the pointer anew.
+  input.SetPictureArea(LetterboxArea(1920, 1080, 800, 600), kMainWindow);
+  input.HandleEvent(Motion(960, 1079), kMainWindow);
+  cursor.Read(mouse);
+  EXPECT_NEAR(cursor.x, 400, 1);
+  EXPECT_EQ(cursor.y, 478);  // the game's own clamp for 640 x 480
+
+  // Motion the game never read is lost with the focus: the cursor is driven into the corner
+  // again when the mouse comes back.
+  input.HandleEvent(Motion(500, 500), kMainWindow);
+  input.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), kMainWindow);
+  input.HandleEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), kMainWindow);
+  EXPECT_EQ(mouse->GetDeviceState(sizeof state, &state), DIERR_INPUTLOST);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_LE(state.lX, -800);
+  EXPECT_LE(state.lY, -600);
+  EXPECT_EQ(input.Pointer().CursorX(), 0);
 }
 
 }  // namespace

@@ -32,6 +32,19 @@ bool PatternBit(uint16_t pattern, int x, int y) {
 
 }  // namespace
 
+bool LabelInk(const char* text, int scale, int width, int height, int x, int y) {
+  const int length = static_cast<int>(std::strlen(text));
+  if (length == 0 || scale <= 0) return false;
+  const int cell = 4 * scale;  // a glyph and the gap after it
+  const int left = (width - (length * cell - scale)) / 2;
+  const int top = (height - 5 * scale) / 2;
+  if (x < left || y < top) return false;
+  const int index = (x - left) / cell;
+  if (index >= length || text[index] == ' ') return false;
+  return PatternBit(Pattern(static_cast<unsigned char>(text[index])), (x - left) % cell / scale,
+                    (y - top) / scale);
+}
+
 SpriteFrameDesc FontGlyph(int font, int code) {
   const int scale = font < 8 ? 1 + font / 2 % 3 : 1 + (font - 8) % 2;
   const bool outline = font < 8 && font % 2 == 1;
@@ -71,13 +84,20 @@ bool WriteFontSpritesStage(DataFolder& folder, std::string*) {
     for (int code = 32; code < 132; ++code) glyphs.push_back(FontGlyph(f, code));
     folder.sprites.Add(std::string("extras\\fonts\\") + kFonts[f], SpriteFileBytes(glyphs));
   }
-  // Cursor frames: an arrow, 8 frames for each of 25 cursor types.
+  // Cursor frames: an arrow, 8 frames for each of 25 cursor types. The game draws each type
+  // shifted by an offset of its own (where the tip of its picture lies); the hot spots undo
+  // it, so that the arrow's tip is on the point the cursor is at.
+  static const int kTypeShift[25][2] = {
+      {-12, -8}, {-12, -8}, {0, 0},   {0, 0},  {0, 0}, {0, 0},   {0, 0}, {0, 0},   {0, 0},
+      {-1, 0},   {0, 0},    {-8, -6}, {8, -6}, {8, 7}, {-10, 7}, {0, 8}, {-11, 0}, {9, 0},
+      {1, -8},   {0, 0},    {0, 0},   {0, 0},  {0, 0}, {0, 0},   {0, 0}};
   std::vector<SpriteFrameDesc> cursor;
   for (int i = 0; i < 200; ++i)
-    cursor.push_back(FrameFromPicture(16, 16, 0, 0, true, [&](int x, int y) {
-      if (x > y || x + y > 22) return kTransparent;
-      return x == 0 || x == y || x + y == 22 ? 0x0000 : 0xFFFF - (i % 8) * 0x0841;
-    }));
+    cursor.push_back(FrameFromPicture(
+        16, 16, -kTypeShift[i / 8][0], -kTypeShift[i / 8][1], true, [&](int x, int y) {
+          if (x > y || x + y > 22) return kTransparent;
+          return x == 0 || x == y || x + y == 22 ? 0x0000 : 0xFFFF - (i % 8) * 0x0841;
+        }));
   folder.sprites.Add("cursor.ps6", SpriteFileBytes(cursor));
   return true;
 }

@@ -12,6 +12,9 @@ namespace mkdata {
 
 // The glyph of a character in a font (0-7 shape fonts, odd ones the outlines; 8-12 colour).
 SpriteFrameDesc FontGlyph(int font, int code);
+// True where a short label (letters, digits, spaces) written at `scale` times the 3 x 5
+// alphabet, one scaled pixel between characters, centred in a width x height frame, has ink.
+bool LabelInk(const char* text, int scale, int width, int height, int x, int y);
 bool WriteFontSpritesStage(DataFolder& folder, std::string* error);
 
 }  // namespace mkdata

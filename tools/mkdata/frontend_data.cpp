@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "mkdata/data_folder.h"
+#include "mkdata/font_sprites.h"
 #include "mkdata/picture_writer.h"
 #include "mkdata/sprite_writer.h"
 #include "mkdata/video_writer.h"
@@ -20,12 +21,31 @@ SpriteFrameDesc Placed(const ScreenRect& r, uint16_t colour, int cx = kCentreX, 
   return SolidFrame(r.width, r.height, cx - r.left, cy - r.top, colour);
 }
 
-// A frame with a one-pixel border of `edge` around `fill`.
-SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge) {
+// Labels are dark on light buttons and light on dark ones.
+uint16_t InkFor(uint16_t colour) {
+  // Luminance in tenths, red and blue scaled to green's six bits.
+  const int light = 6 * (colour >> 11) + 6 * ((colour >> 5) & 0x3F) + 2 * (colour & 0x1F);
+  return light >= 300 ? 0x0000 : kWhite;
+}
+
+// A button: a solid frame placed as Placed, with a short label in its middle so that a player
+// can tell the buttons apart.
+SpriteFrameDesc Button(const ScreenRect& r, uint16_t colour, const char* label) {
+  const uint16_t ink = InkFor(colour);
+  return FrameFromPicture(
+      r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
+        return static_cast<int>(LabelInk(label, 2, r.width, r.height, x, y) ? ink : colour);
+      });
+}
+
+// A frame with a one-pixel border of `edge` around `fill`, and a label where one is given.
+SpriteFrameDesc Framed(const ScreenRect& r, uint16_t fill, uint16_t edge, const char* label = "") {
+  const uint16_t ink = InkFor(fill);
   return FrameFromPicture(
       r.width, r.height, kCentreX - r.left, kCentreY - r.top, true, [&](int x, int y) {
         const bool border = x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1;
-        return static_cast<int>(border ? edge : fill);
+        if (border) return static_cast<int>(edge);
+        return static_cast<int>(LabelInk(label, 2, r.width, r.height, x, y) ? ink : fill);
       });
 }
 
@@ -38,12 +58,22 @@ bool WriteSprites(DataFolder& folder, const char* name, const std::vector<Sprite
   return folder.WriteFile(std::string("data\\") + name + ".tsp", SpriteFileBytes(frames), error);
 }
 
-// A picture of one ground colour with a lighter frame and a band, so screens can be told apart.
-bool WritePicture(DataFolder& folder, const char* name, uint32_t ground, std::string* error) {
+struct PictureLabel {
+  ScreenRect rect;
+  const char* text;
+};
+
+// A picture of one ground colour with a lighter frame and a band, so screens can be told apart,
+// and white labels where a screen's buttons show only while hovered.
+bool WritePicture(DataFolder& folder, const char* name, uint32_t ground, std::string* error,
+                  const std::vector<PictureLabel>& labels = {}) {
   const Bytes jpeg = EncodeJpeg(
       640, 480, 3,
-      [ground](int x, int y) -> uint32_t {
+      [&](int x, int y) -> uint32_t {
         if (x < 4 || y < 4 || x >= 636 || y >= 476) return 0xA0A0A0;
+        for (const PictureLabel& l : labels)
+          if (LabelInk(l.text, 2, l.rect.width, l.rect.height, x - l.rect.left, y - l.rect.top))
+            return 0xFFFFFF;
         if (y >= 236 && y < 244) return ground + 0x202020;
         return ground;
       },
@@ -63,20 +93,29 @@ bool WritePictures(DataFolder& folder, std::string* error) {
       {"briefing.srf", 0x081830}, {"statistic.srf", 0x301020}, {"credits.srf", 0x181818},
       {"network.srf", 0x300818},  {"network2.srf", 0x183008},  {"load.srf", 0x102018},
   };
+  // The options screen shows its OK and cancel buttons only while hovered.
+  const std::vector<PictureLabel> options = {{OptionsOkRect(), "OK"},
+                                             {OptionsCancelRect(), "CANCEL"}};
   for (const Picture& p : kPictures)
-    if (!WritePicture(folder, p.name, p.ground, error)) return false;
+    if (!WritePicture(folder, p.name, p.ground, error,
+                      std::string(p.name) == "Options.srf" ? options : std::vector<PictureLabel>{}))
+      return false;
   return true;
 }
 
 bool WriteMainMenu(DataFolder& folder, std::string* error) {
+  static const char* const kLabels[6] = {"CAMPAIGN", "LOAD",    "TUTORIAL",
+                                         "NETWORK",  "OPTIONS", "QUIT"};
   std::vector<SpriteFrameDesc> buttons;
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(MainMenuItemRect(i), kDarkGrey));
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kGrey));
-  for (int i = 0; i < 6; ++i) buttons.push_back(Placed(Inset(MainMenuItemRect(i), 4), kYellow));
+  for (int i = 0; i < 6; ++i) buttons.push_back(Button(MainMenuItemRect(i), kDarkGrey, kLabels[i]));
+  for (int i = 0; i < 6; ++i)
+    buttons.push_back(Button(Inset(MainMenuItemRect(i), 4), kGrey, kLabels[i]));
+  for (int i = 0; i < 6; ++i)
+    buttons.push_back(Button(Inset(MainMenuItemRect(i), 4), kYellow, kLabels[i]));
   const ScreenRect credits = MainMenuCreditsRect();
-  std::vector<SpriteFrameDesc> area = {Placed(credits, kDarkGrey), Placed(Inset(credits, 3), kCyan),
-                                       Placed(Inset(credits, 3), kGrey),
-                                       Placed(Inset(credits, 8), kWhite)};
+  std::vector<SpriteFrameDesc> area = {
+      Button(credits, kDarkGrey, "CREDITS"), Button(Inset(credits, 3), kCyan, "CREDITS"),
+      Button(Inset(credits, 3), kGrey, "CREDITS"), Button(Inset(credits, 8), kWhite, "CREDITS")};
   // The missile's light: 14 frames of a glow that grows and fades.
   std::vector<SpriteFrameDesc> lights;
   for (int i = 0; i < 14; ++i) {
@@ -95,12 +134,29 @@ bool WriteMainMenu(DataFolder& folder, std::string* error) {
 // The escape menu's package set "menu\ingame": the panel, six items, cancel and yes.
 void AddEscapeMenu(DataFolder& folder) {
   const ScreenRect panel{200, 80, 240, 330};
-  std::vector<SpriteFrameDesc> frames = {Framed(panel, kDarkGrey, kGrey)};
-  for (int i = 0; i < 6; ++i) frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow));
-  frames.push_back(Placed(EscapeCancelRect(), kRed));
-  frames.push_back(Placed(EscapeCancelRect(), kYellow));
-  frames.push_back(Placed(EscapeYesRect(), kGreen));
-  frames.push_back(Placed(EscapeYesRect(), kYellow));
+  static const char* const kLabels[6] = {"RESUME",  "LOAD",    "SAVE",
+                                         "OPTIONS", "RESTART", "MAIN MENU"};
+  // The panel shows every item's label; an item's own frame shows over it when hovered.
+  SpriteFrameDesc panelFrame =
+      FrameFromPicture(panel.width, panel.height, kCentreX - panel.left, kCentreY - panel.top, true,
+                       [&](int x, int y) {
+                         if (x == 0 || y == 0 || x == panel.width - 1 || y == panel.height - 1)
+                           return int{kGrey};
+                         for (int i = 0; i < 6; ++i) {
+                           const ScreenRect r = EscapeItemRect(i);
+                           if (LabelInk(kLabels[i], 2, r.width, r.height, panel.left + x - r.left,
+                                        panel.top + y - r.top))
+                             return int{kWhite};
+                         }
+                         return int{kDarkGrey};
+                       });
+  std::vector<SpriteFrameDesc> frames = {panelFrame};
+  for (int i = 0; i < 6; ++i)
+    frames.push_back(Framed(EscapeItemRect(i), kGrey, kYellow, kLabels[i]));
+  frames.push_back(Button(EscapeCancelRect(), kRed, "CANCEL"));
+  frames.push_back(Button(EscapeCancelRect(), kYellow, "CANCEL"));
+  frames.push_back(Button(EscapeYesRect(), kGreen, "YES"));
+  frames.push_back(Button(EscapeYesRect(), kYellow, "YES"));
   Bytes file = SpriteFileBytes(frames);
   folder.sprites.Add("menu\\ingame.ps6", std::move(file));
   // The pause sign.
@@ -109,8 +165,8 @@ void AddEscapeMenu(DataFolder& folder) {
 
 bool WriteOptions(DataFolder& folder, std::string* error) {
   std::vector<SpriteFrameDesc> frames;
-  frames.push_back(Placed(OptionsCancelRect(), kRed));
-  frames.push_back(Placed(OptionsOkRect(), kGreen));
+  frames.push_back(Button(OptionsCancelRect(), kRed, "CANCEL"));
+  frames.push_back(Button(OptionsOkRect(), kGreen, "OK"));
   for (int i = 0; i < 8; ++i) frames.push_back(Placed(Inset(OptionsToggleRect(i), 5), kGreen));
   // The screen sizes: a bar that grows with the size, beside the size steppers.
   for (int i = 0; i < 3; ++i) {
@@ -162,8 +218,8 @@ bool WriteBriefing(DataFolder& folder, std::string* error) {
     }));
   }
   std::vector<SpriteFrameDesc> buttons = {
-      Placed(BriefingStartRect(), 0x03E0), Placed(BriefingBackRect(), 0x7800),
-      Placed(BriefingStartRect(), kGreen), Placed(BriefingBackRect(), kRed)};
+      Button(BriefingStartRect(), 0x03E0, "START"), Button(BriefingBackRect(), 0x7800, "BACK"),
+      Button(BriefingStartRect(), kGreen, "START"), Button(BriefingBackRect(), kRed, "BACK")};
   return WriteSprites(folder, "sprites2\\menu\\lands_blue", blue, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_red", red, error) &&
          WriteSprites(folder, "sprites2\\menu\\lands_points", points, error) &&

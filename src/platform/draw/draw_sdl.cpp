@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/input/input_sdl.h"
 #include "platform/system/system_sdl.h"
 
 namespace platform {
@@ -93,11 +94,22 @@ void SdlDraw::FitWindow() {
   if (realW > 0 && realH > 0 && (realW != w || realH != h)) SDL_SetWindowSize(window, realW, realH);
 }
 
-void SdlDraw::ModeChanged(int width, int height) {
+void SdlDraw::ModeChanged(int, int) {
   if (!EnsureRenderer()) return;
-  // The picture keeps its shape on any desktop: scaled as a whole, black bars at the sides.
-  SDL_RenderSetLogicalSize(renderer_.get(), width, height);
   texture_.reset();
+}
+
+void SdlDraw::LayOut(const Surface& primary) {
+  // The picture keeps its shape on any desktop: scaled as a whole, black bars at the sides.
+  // The input maps the pointer through the same area.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) return;
+  const PictureArea area = LetterboxArea(w, h, primary.Width(), primary.Height());
+  if (area == area_) return;
+  area_ = area;
+  shownWidth_ = 0;  // drawn again in its new place
+  SDL_Window* window = system_.MainSdlWindow();
+  if (window) SdlInputSetPictureArea(area_, SDL_GetWindowID(window));
 }
 
 void SdlDraw::Present(const Surface& primary, bool flipped, bool major) {
@@ -150,6 +162,7 @@ bool SdlDraw::SameAsShown(const Surface& primary) {
 
 void SdlDraw::Show(const Surface& primary, bool vsync) {
   if (!EnsureRenderer()) return;
+  LayOut(primary);
   // A screen that stands still costs nothing: an unchanged picture is shown again only once a
   // second (a window that was covered gets its picture back).
   const uint32_t now = SDL_GetTicks();
@@ -170,7 +183,8 @@ void SdlDraw::Show(const Surface& primary, bool vsync) {
   SDL_RenderSetVSync(renderer_.get(), vsync ? 1 : 0);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  const SDL_Rect to{area_.x, area_.y, area_.width, area_.height};
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, area_.Valid() ? &to : nullptr);
   SDL_RenderPresent(renderer_.get());
 }
 

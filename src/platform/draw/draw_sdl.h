@@ -10,6 +10,7 @@
 
 #include "platform/draw/draw.h"
 #include "platform/draw/present_throttle.h"
+#include "platform/input/pointer_map.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,6 +49,8 @@ class SdlDraw : public DrawDevice {
   // screen is laid over the display first.
   void FitWindow();
   void Show(const Surface& primary, bool vsync);
+  // Places the picture in the window's present size and tells the input where it lies.
+  void LayOut(const Surface& primary);
   bool SameAsShown(const Surface& primary);
 
   SdlSystem& system_;
@@ -63,6 +66,7 @@ class SdlDraw : public DrawDevice {
   std::vector<uint16_t> shown_;
   size_t shownWidth_ = 0, shownHeight_ = 0;
   bool rendererFailed_ = false;
+  PictureArea area_;
   std::thread::id mainThread_;
 };
 

@@ -96,6 +96,8 @@ class InputDevice {
   bool Acquired() const { return acquired_; }
   // Buffered events not yet read.
   size_t Pending() const { return queue_.size(); }
+  // Mouse motion collected and not yet read (an acquisition drops it).
+  bool MotionPending() const { return dx_ != 0 || dy_ != 0; }
 
  private:
   friend class InputSystem;

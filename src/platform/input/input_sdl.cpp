@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/input/dik.h"
 
@@ -153,7 +154,6 @@ SdlInput::SdlInput() {
 SdlInput::~SdlInput() {
   g_sdlInput = nullptr;
   SetInputSystem(nullptr);
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 uint32_t SdlInput::TimeStamp() {
@@ -161,11 +161,46 @@ uint32_t SdlInput::TimeStamp() {
 }
 
 void SdlInput::AcquisitionChanged(const InputDevice& device, bool acquired) {
-  if (device.Kind() != InputDeviceKind::kMouse || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // The game draws its own cursor from relative motion: the pointer is captured and hidden
-  // while the mouse is the game's.
-  SDL_SetRelativeMouseMode(acquired ? SDL_TRUE : SDL_FALSE);
-  SDL_ShowCursor(SDL_DISABLE);
+  if (device.Kind() != InputDeviceKind::kMouse) return;
+  mouseAcquired_ = acquired;
+  if (!acquired) {
+    // Motion the game did not read is gone with the acquisition: where its cursor is, is
+    // then no longer known.
+    if (device.MotionPending()) homed_ = false;
+    tracker_.Hold(false);
+    return;
+  }
+  // The game draws its own cursor: the pointer is hidden over the window.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+  PlacePointer();
+}
+
+void SdlInput::PlacePointer() {
+  if (!mouseAcquired_ || !focusSeen_ || !tracker_.Area().Valid()) return;
+  // Where the game's cursor starts is the game's affair: the first time the mouse is the
+  // game's over a known picture in a window with the focus, the cursor is driven into the
+  // corner, where the tracker's copy and the pointer start too. Later (after a loss of focus,
+  // a new picture, a right-button drag) the pointer is put where the cursor is.
+  if (!homed_) {
+    homed_ = true;
+    int dx = 0, dy = 0;
+    tracker_.Home(&dx, &dy);
+    FeedMouseMotion(dx, dy);
+  }
+  SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(window_) : nullptr;
+  if (!window) return;
+  int x = 0, y = 0;
+  SurfaceToWindow(tracker_.Area(), tracker_.CursorX(), tracker_.CursorY(), &x, &y);
+  // The motion this makes maps back to the cursor's own pixel: it moves nothing.
+  SDL_WarpMouseInWindow(window, x, y);
+}
+
+void SdlInput::SetPictureArea(const PictureArea& area, uint32_t window) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  if (area == tracker_.Area() && window == window_) return;
+  tracker_.SetArea(area);
+  window_ = window;
+  PlacePointer();
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event, uint32_t mainWindow) {
@@ -177,15 +212,32 @@ void SdlInput::HandleEvent(const SDL_Event& event, uint32_t mainWindow) {
       if (code != 0) FeedKey(code, event.type == SDL_KEYDOWN);
       break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (event.motion.windowID != mainWindow) break;
-      FeedMouseMotion(event.motion.xrel, event.motion.yrel);
+      std::lock_guard<std::recursive_mutex> guard(mutex_);
+      // The game's cursor stands while the mouse is not the game's: so does the tracker's.
+      if (!mouseAcquired_) break;
+      if (!tracker_.Area().Valid()) {
+        FeedMouseMotion(event.motion.xrel, event.motion.yrel);
+        break;
+      }
+      int dx = 0, dy = 0;
+      tracker_.Move(event.motion.x, event.motion.y, &dx, &dy);
+      if (dx != 0 || dy != 0) FeedMouseMotion(dx, dy);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.windowID != mainWindow) break;
       const int button = MouseButtonIndex(event.button.button);
-      if (button >= 0) FeedMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      if (button < 0) break;
+      std::lock_guard<std::recursive_mutex> guard(mutex_);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      FeedMouseButton(button, down);
+      if (button == 1 && mouseAcquired_ && down != tracker_.Held()) {
+        tracker_.Hold(down);
+        if (!down) PlacePointer();
+      }
       break;
     }
     case SDL_MOUSEWHEEL:
@@ -194,7 +246,12 @@ void SdlInput::HandleEvent(const SDL_Event& event, uint32_t mainWindow) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.windowID != mainWindow) break;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FeedFocus(true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        std::lock_guard<std::recursive_mutex> guard(mutex_);
+        FeedFocus(true);
+        focusSeen_ = true;
+        PlacePointer();
+      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FeedFocus(false);
       break;
     default:
@@ -204,6 +261,10 @@ void SdlInput::HandleEvent(const SDL_Event& event, uint32_t mainWindow) {
 
 void SdlInputHandleEvent(const SDL_Event& event, uint32_t mainWindow) {
   if (SdlInput* input = g_sdlInput.load()) input->HandleEvent(event, mainWindow);
+}
+
+void SdlInputSetPictureArea(const PictureArea& area, uint32_t window) {
+  if (SdlInput* input = g_sdlInput.load()) input->SetPictureArea(area, window);
 }
 
 }  // namespace platform
