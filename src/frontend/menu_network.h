@@ -46,8 +46,9 @@ struct LobbyMessage {
 
 // Reads a received message as a lobby message of the peer of `localPlayer`; false (with a log
 // line) for anything to be dropped whole: a sender other than the connection's, another kind,
-// a cut message, a level, level path or start from the joining machine, a level path outside
-// the levels folder. A level file from the host is written (see CNetMessage::GetFile).
+// a cut message, a level or a start from the joining machine, a host's level path outside the
+// levels folder (the joining machine's path is read and not used). A level file from the host is
+// written (see CNetMessage::GetFile).
 bool ReadLobbyMessage(CNetMessage& message, int localPlayer, LobbyMessage* out);
 
 class CMenuNetwork : public CObject {

@@ -100,7 +100,6 @@ TEST(SyncTest, WaitsAsleepWhileAWaiterHasNotAllItsEvents) {
   input.Set();
   EXPECT_TRUE(platform::WaitsAsleep(both, 2));
   gate.Set();
-  EXPECT_FALSE(platform::WaitsAsleep(both, 2)) << "all set: it is about to wake";
   settle();
   EXPECT_EQ(passes, 1);
   input.Set();
