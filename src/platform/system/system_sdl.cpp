@@ -1,6 +1,7 @@
 #include "platform/system/system_sdl.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <iconv.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -93,6 +94,16 @@ size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// The X server went away (shut down, or the connection broke). The default handler calls exit,
+// whose clean-up then waits for threads that still use the display and hangs for ever: the
+// program ends at once instead.
+int DisplayLost(Display*) {
+  static const char kText[] = "korvanth: the display went away\n";
+  const ssize_t written = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)written;
+  ::_exit(1);
+}
+
 SDL_MessageBoxFlags BoxFlags(unsigned style) {
   switch (style & 0xF0) {
     case 0x10:  // stop sign
@@ -120,6 +131,7 @@ SdlSystem::SdlSystem() {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       videoOk_ = false;
     }
+    if (videoOk_ && driver && std::string_view(driver) == "x11") XSetIOErrorHandler(DisplayLost);
   } else {
     std::fprintf(stderr, "korvanth: no display\nkorvanth: %s\n", SDL_GetError());
     eventsOk_ = SDL_Init(SDL_INIT_EVENTS) == 0;
