@@ -9,42 +9,16 @@
 
 #include "app/globals.h"
 #include "frontend/menu_network.h"
+#include "fuzz_net_hub.h"
 #include "fuzz_scratch.h"
 #include "net/net_message.h"
 #include "net/net_session.h"
 #include "platform/session/session_hub.h"
 #include "platform/system/log.h"
 
-namespace {
-
-// The game joined to a session that the fuzzer's own peer hosts, once.
-platform::SessionHub& Hub() {
-  static platform::SessionHub* hub = [] {
-    std::filesystem::create_directories(fuzz::HostPath("data\\levels"));
-    platform::SetLogSink(
-        [](const std::string&, const std::string&) {});  // refusals are the norm here
-    auto* h = new platform::SessionHub;
-    const uint8_t blob[] = {'K', 'V', 'T', 'C', 'P', 'I', 'P', 1};
-    platform::Session* peer = h->CreateSession();
-    peer->InitializeConnection(blob, sizeof blob, 0);
-    platform::SessionDesc desc;
-    desc.guidApplication = g_NetAppGuid;
-    desc.lpszSessionNameA = "fuzz";
-    peer->Open(desc, platform::DPOPEN_CREATE);
-    platform::DPID id = 0;
-    peer->CreatePlayer(&id, nullptr, nullptr, nullptr, 0, 0);
-    if (!NetEnumConnections() || !NetInitConnection(0) || !NetEnumSessions() || !NetJoinSession(0))
-      std::abort();
-    return h;
-  }();
-  return *hub;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Scratch();
-  platform::SessionHub& hub = Hub();
+  platform::SessionHub& hub = fuzz::JoinedHub();
   if (size < 1) return 0;
   // The sender is the other machine either way: the host's messages reach the joining machine.
   const int local = data[0] & 1 ? 0 : 1;

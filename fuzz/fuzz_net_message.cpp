@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "fuzz_net_hub.h"
 #include "fuzz_scratch.h"
 #include "net/net_message.h"
 #include "net/net_session.h"
@@ -15,29 +16,6 @@
 #include "platform/system/log.h"
 
 namespace {
-
-// The game joined to a session that the fuzzer's own peer hosts, once.
-platform::SessionHub& Hub() {
-  static platform::SessionHub* hub = [] {
-    std::filesystem::create_directories(fuzz::HostPath("data\\levels"));
-    platform::SetLogSink(
-        [](const std::string&, const std::string&) {});  // refusals are the norm here
-    auto* h = new platform::SessionHub;
-    const uint8_t blob[] = {'K', 'V', 'T', 'C', 'P', 'I', 'P', 1};
-    platform::Session* peer = h->CreateSession();
-    peer->InitializeConnection(blob, sizeof blob, 0);
-    platform::SessionDesc desc;
-    desc.guidApplication = g_NetAppGuid;
-    desc.lpszSessionNameA = "fuzz";
-    peer->Open(desc, platform::DPOPEN_CREATE);
-    platform::DPID id = 0;
-    peer->CreatePlayer(&id, nullptr, nullptr, nullptr, 0, 0);
-    if (!NetEnumConnections() || !NetInitConnection(0) || !NetEnumSessions() || !NetJoinSession(0))
-      std::abort();
-    return h;
-  }();
-  return *hub;
-}
 
 void Drain() {
   CNetMessage m;
@@ -49,7 +27,7 @@ void Drain() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Scratch();
-  platform::SessionHub& hub = Hub();
+  platform::SessionHub& hub = fuzz::JoinedHub();
   if (size < 9) return 0;
   const uint8_t selector = data[0];
   const uint8_t* widths = data + 1;

@@ -17,13 +17,12 @@
 #include "ingame/messages.h"
 #include "mkdata/net_messages.h"
 #include "net/net_exchange.h"
+#include "net/net_fixture.h"
 #include "net/net_session.h"
 
 namespace {
 
 using frontendtest::FrontendTest;
-
-const uint8_t kTcpIpBlob[] = {'K', 'V', 'T', 'C', 'P', 'I', 'P', 1};
 
 class NetworkScreenTest : public FrontendTest {
  protected:
@@ -41,72 +40,25 @@ class NetworkScreenTest : public FrontendTest {
   // Two frames, the second of 15 ticks: one of them is a tick of the lobby's exchange.
   bool Exchange() { return Frame(15) && Frame(); }
 
-  platform::Session* NewPeer() {
-    platform::Session* s = game.session.CreateSession();
-    EXPECT_EQ(s->InitializeConnection(kTcpIpBlob, sizeof kTcpIpBlob, 0), platform::DP_OK);
-    return s;
-  }
-  bool PeerCreatePlayer() {
-    platform::DPNAME name;
-    name.lpszShortNameA = "Peer";
-    platform::DPID id = 0;
-    return peer->CreatePlayer(&id, &name, nullptr, nullptr, 0, 0) == platform::DP_OK;
-  }
   // The peer joins the session the game hosts.
   bool PeerJoins() {
-    peer = NewPeer();
-    platform::SessionDesc query;
-    query.guidApplication = g_NetAppGuid;
-    platform::SessionGuid instance;
-    bool found = false;
-    peer->EnumSessions(
-        query, 0,
-        [&](const platform::SessionDesc* d, uint32_t*, uint32_t flags) {
-          if (flags & platform::DPESC_TIMEDOUT) return false;
-          instance = d->guidInstance;
-          found = true;
-          return true;
-        },
-        0);
-    if (!found) return false;
-    platform::SessionDesc join;
-    join.guidInstance = instance;
-    return peer->Open(join, platform::DPOPEN_JOIN) == platform::DP_OK && PeerCreatePlayer();
+    peer = net_test::NewPeerSession(game.session);
+    return net_test::JoinFirstSession(peer);
   }
   // The peer hosts a session for the game to find.
   bool PeerHosts() {
-    peer = NewPeer();
-    platform::SessionDesc desc;
-    desc.guidApplication = g_NetAppGuid;
-    desc.lpszSessionNameA = "Peer's game";
-    desc.dwMaxPlayers = 2;
-    return peer->Open(desc, platform::DPOPEN_CREATE) == platform::DP_OK && PeerCreatePlayer();
+    peer = net_test::NewPeerSession(game.session);
+    return net_test::HostPeerSession(peer);
   }
   // The peer's next game message ({} when none).
-  std::vector<uint8_t> PeerReceive() {
-    std::vector<uint8_t> buffer(20000);
-    for (;;) {
-      platform::DPID from = 0, to = 0;
-      uint32_t size = static_cast<uint32_t>(buffer.size());
-      if (peer->Receive(&from, &to, platform::DPRECEIVE_ALL, buffer.data(), &size) !=
-          platform::DP_OK)
-        return {};
-      if (from != platform::DPID_SYSMSG)
-        return std::vector<uint8_t>(buffer.begin(), buffer.begin() + size);
-    }
-  }
+  std::vector<uint8_t> PeerReceive() { return net_test::PeerReceiveGame(peer); }
   // Every game message waiting at the peer.
   std::vector<std::vector<uint8_t>> PeerReceiveAll() {
     std::vector<std::vector<uint8_t>> all;
     for (std::vector<uint8_t> m = PeerReceive(); !m.empty(); m = PeerReceive()) all.push_back(m);
     return all;
   }
-  void PeerSend(const std::vector<uint8_t>& bytes) {
-    const platform::DPID from =
-        g_LocalPlayer == 0 ? platform::kJoinerPlayerId : platform::kHostPlayerId;
-    ASSERT_EQ(peer->Send(from, 0, 0, bytes.data(), static_cast<uint32_t>(bytes.size())),
-              platform::DP_OK);
-  }
+  void PeerSend(const std::vector<uint8_t>& bytes) { net_test::PeerSendGame(peer, bytes); }
 
   // The network screen, its connection chosen, in the session list.
   void OpenSessionList() {
