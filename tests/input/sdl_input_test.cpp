@@ -135,6 +135,14 @@ TEST_F(SdlInputDeviceTest, MotionButtonsAndFocus) {
   EXPECT_EQ(state.rgbButtons[1], 0x80);  // latched click
   ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
   EXPECT_EQ(state.rgbButtons[1], 0);
+  // A release whose press SDL kept back (it still counted the button as held from a window
+  // that closed on the press) reads as one click.
+  b.button.button = SDL_BUTTON_LEFT;
+  input.HandleEvent(b, kMainWindow);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[0], 0x80);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[0], 0);
 
   SDL_Event f{};
   f.type = SDL_WINDOWEVENT;

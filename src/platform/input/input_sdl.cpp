@@ -233,6 +233,11 @@ void SdlInput::HandleEvent(const SDL_Event& event, uint32_t mainWindow) {
       if (button < 0) break;
       std::lock_guard<std::recursive_mutex> guard(mutex_);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      // SDL sends no press for a button it still counts as held, e.g. when the window that
+      // saw the press went away before the release (the launcher closes on a press): a
+      // release without its press is the click that press began.
+      if (!down && !buttonDown_[button]) FeedMouseButton(button, true);
+      buttonDown_[button] = down;
       FeedMouseButton(button, down);
       if (button == 1 && mouseAcquired_ && down != tracker_.Held()) {
         tracker_.Hold(down);

@@ -43,8 +43,9 @@ class SdlInput : public InputSystem {
   PointerTracker tracker_;
   uint32_t window_ = 0;
   bool mouseAcquired_ = false;
-  bool focusSeen_ = false;  // a pointer can be placed only in a window that had the focus
-  bool homed_ = false;      // the cursor was driven into the corner once
+  bool focusSeen_ = false;   // a pointer can be placed only in a window that had the focus
+  bool homed_ = false;       // the cursor was driven into the corner once
+  bool buttonDown_[4] = {};  // the presses this window has seen, by button index
 };
 
 // The scan code of an SDL scancode; 0 for keys without one.
