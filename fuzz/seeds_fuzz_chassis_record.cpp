@@ -1,18 +1,14 @@
 // Writes the seed corpus of fuzz_chassis_record into the folder given: chassis records from the
 // writer, of a tank at rest, a tank on its way with paths and commands, an Advancer with its
 // tool and an old record of schema 1.
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include "mkdata/chassis_record.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_chassis_record DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto folder = fuzz::SeedFolder(argc, argv, "seeds_fuzz_chassis_record");
+  if (!folder) return 2;
   mkdata::ChassisRecord rest;
   mkdata::ChassisRecord moving;
   moving.claimedX = moving.reservedNextX = 2;
@@ -42,12 +38,8 @@ int main(int argc, char** argv) {
   old.schema = 1;
   const std::pair<const char*, mkdata::ChassisRecord*> seeds[] = {
       {"rest", &rest}, {"moving", &moving}, {"advancer", &advancer}, {"schema1", &old}};
-  std::string error;
-  for (const auto& [name, record] : seeds) {
-    if (!mkdata::WriteBinaryFile(dir / name, mkdata::ChassisRecordBytes(*record), &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  std::vector<fuzz::Seed> files;
+  for (const auto& [name, record] : seeds)
+    files.emplace_back(name, mkdata::ChassisRecordBytes(*record));
+  return fuzz::WriteSeeds(*folder, files);
 }

@@ -1,31 +1,17 @@
 // Writes the seed corpus of fuzz_lobby_message into the folder given: the host's level file
 // (a written level script), the settings of either side with chat, and the host's start,
 // each behind its selector byte.
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <iterator>
 
 #include "mkdata/bytes.h"
 #include "mkdata/level_script.h"
 #include "mkdata/net_messages.h"
 #include "mkdata/synthetic_levels.h"
-
-namespace {
-
-mkdata::Bytes Seed(uint8_t selector, const mkdata::Bytes& body) {
-  mkdata::Bytes out = {selector};
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
-
-}  // namespace
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_lobby_message DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto folder = fuzz::SeedFolder(argc, argv, "seeds_fuzz_lobby_message");
+  if (!folder) return 2;
   mkdata::NetLobbyMessage file;
   file.withFile = true;
   file.fileName = "data\\levels\\Seed.net";
@@ -47,18 +33,11 @@ int main(int argc, char** argv) {
   start.start = true;
   start.sides[1] = joiner.sides[1];
 
-  const std::pair<const char*, mkdata::Bytes> seeds[] = {
-      {"host_file", Seed(0, mkdata::LobbyBytes(file))},
-      {"host_settings", Seed(0, mkdata::LobbyBytes(host))},
-      {"joiner_settings", Seed(1, mkdata::LobbyBytes(joiner))},
-      {"host_start", Seed(0, mkdata::LobbyBytes(start))},
+  const fuzz::Seed seeds[] = {
+      {"host_file", fuzz::Selected(0, mkdata::LobbyBytes(file))},
+      {"host_settings", fuzz::Selected(0, mkdata::LobbyBytes(host))},
+      {"joiner_settings", fuzz::Selected(1, mkdata::LobbyBytes(joiner))},
+      {"host_start", fuzz::Selected(0, mkdata::LobbyBytes(start))},
   };
-  std::string error;
-  for (const auto& [name, bytes] : seeds) {
-    if (!mkdata::WriteBinaryFile(dir / name, bytes, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  return fuzz::WriteSeeds(*folder, {std::begin(seeds), std::end(seeds)});
 }

@@ -1,18 +1,14 @@
 // Writes the seed corpus of fuzz_turret_record into the folder given: turret records from the
 // writer, of a new Light Panzer's turret, a walker turret in mid-cycle and a sentry's gun top
 // firing six bursts.
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include "mkdata/turret_record.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_turret_record DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto folder = fuzz::SeedFolder(argc, argv, "seeds_fuzz_turret_record");
+  if (!folder) return 2;
   mkdata::TurretRecord panzer;
   mkdata::TurretRecord walker;
   walker.headings = 16, walker.turretSet = 23, walker.flashSet = 8, walker.mountDy = -16;
@@ -29,12 +25,8 @@ int main(int argc, char** argv) {
   sentry.weapon = {113, 0, 2, 10, 20, 70, 70, 14, 6, 2, 6, 0, -31, 0, 19, 1};
   const std::pair<const char*, mkdata::TurretRecord*> seeds[] = {
       {"panzer", &panzer}, {"walker", &walker}, {"sentry", &sentry}};
-  std::string error;
-  for (const auto& [name, record] : seeds) {
-    if (!mkdata::WriteBinaryFile(dir / name, mkdata::TurretRecordBytes(*record), &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  std::vector<fuzz::Seed> files;
+  for (const auto& [name, record] : seeds)
+    files.emplace_back(name, mkdata::TurretRecordBytes(*record));
+  return fuzz::WriteSeeds(*folder, files);
 }

@@ -1,19 +1,15 @@
 // Writes the seed corpus of fuzz_unit_record into the folder given: unit records from the
 // writer, of a tank at rest, a wreck, a selected Advancer, a unit with part records and one
 // with a whole turret record.
-#include <cstdio>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include "mkdata/turret_record.h"
 #include "mkdata/unit_record.h"
+#include "seed_files.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seeds_fuzz_unit_record DIR\n");
-    return 2;
-  }
-  const std::filesystem::path dir = argv[1];
+  const auto folder = fuzz::SeedFolder(argc, argv, "seeds_fuzz_unit_record");
+  if (!folder) return 2;
   mkdata::UnitRecord tank;
   mkdata::UnitRecord wreck;
   wreck.dying = 1;
@@ -38,12 +34,8 @@ int main(int argc, char** argv) {
                                                                {"advancer", &advancer},
                                                                {"parts", &parts},
                                                                {"armed", &armed}};
-  std::string error;
-  for (const auto& [name, record] : seeds) {
-    if (!mkdata::WriteBinaryFile(dir / name, mkdata::UnitRecordBytes(*record), &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  std::vector<fuzz::Seed> files;
+  for (const auto& [name, record] : seeds)
+    files.emplace_back(name, mkdata::UnitRecordBytes(*record));
+  return fuzz::WriteSeeds(*folder, files);
 }
