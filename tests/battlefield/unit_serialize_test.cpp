@@ -129,6 +129,8 @@ TEST_F(UnitRecordTest, ValuesThatIndexTablesAreCheckedBeforeUse) {
       {"box left far off", [](mkdata::UnitRecord& r) { r.boxLeft = INT32_MIN + 5; }},
       {"health bar far below", [](mkdata::UnitRecord& r) { r.healthBarOffset = INT32_MAX - 24; }},
       {"hover far above", [](mkdata::UnitRecord& r) { r.hoverHeight = INT32_MIN + 5; }},
+      {"flash countdown at the bottom",
+       [](mkdata::UnitRecord& r) { r.flashCountdown = INT32_MIN; }},
   };
   for (const Case& c : cases) {
     mkdata::UnitRecord r = Distinct();

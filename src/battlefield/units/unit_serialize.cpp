@@ -67,6 +67,11 @@ void CUnit::Serialize(CArchive& ar) {
     for (const int32_t v :
          {m_BoxLeft, m_BoxTop, m_BoxWidth, m_BoxHeight, m_HealthBarOffset, m_HoverHeight})
       if (v < -kDrawLimit || v > kDrawLimit) BadRecord();
+    // Counters that count down every tick must not pass the bottom of their range.
+    constexpr int32_t kCountLimit = 1 << 30;
+    for (const int32_t v : {m_FlashCountdown, m_FlashesLeft, m_IdleCountdown, m_HitCountdown,
+                            m_SecondHitCountdown, m_DyingCountdown})
+      if (v < -kCountLimit || v > kCountLimit) BadRecord();
   }
   IoFlag(ar, m_BurstsDone);
   IoFlag(ar, m_Dying);
