@@ -93,7 +93,7 @@ Scene& TheScene(SceneKind kind, int size) {
     s = std::make_unique<Scene>(kind, kSizes[size]);
   }
   g_PixelFormat = kPixelFormat565;
-  static bool tables = (BuildColourTables(), getenv("NOAVX") ? (g_UseAvx2Blitters = false) : 0, true);
+  static bool tables = (BuildColourTables(), true);
   (void)tables;
   g_ViewWidth = g_ScreenWidth = s->width;
   g_ScreenHeight = s->height;

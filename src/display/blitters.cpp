@@ -9,10 +9,6 @@
 #include "display/pixel_ops.h"
 #include "display/sprites.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 int g_ViewX = 0;
 int g_ViewY = 0;
 uint8_t* g_OcclusionMask = nullptr;
@@ -343,9 +339,11 @@ using pixel::Pixels16;
 // functions built for AVX, so its builds keep to eight).
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define KORVANTH_LANES16 1
-// Sixteen bytes widened to sixteen 16-bit lanes, in one instruction.
-__attribute__((target("avx2"))) inline Lanes16 WidenBytes(Bytes16 b) {
-  return reinterpret_cast<Lanes16>(_mm256_cvtepu8_epi16(reinterpret_cast<__m128i>(b)));
+// Sixteen bytes widened to sixteen 16-bit lanes (one instruction in code built for AVX2). Not
+// a function built for AVX2 itself: where the callers are not inlined into one (unoptimised
+// builds), a 32-byte vector returned across that boundary would arrive in the wrong registers.
+KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
+  return __builtin_convertvector(b, Lanes16);
 }
 #endif
 
@@ -361,16 +359,26 @@ KORVANTH_INLINE LanesOf<V> BelowLevel(const uint8_t* mask, uint8_t level) {
   }
 }
 
-// Runs a kernel over the blocks of a row, left to right: k.Get<V>(at, keep) computes the lanes
-// of V from pixel `at` of the first block on, keep telling the opaque ones; k.Put<V>(at, v)
-// stores them. With kLanes 16 (code built for AVX2) two blocks go at once.
+// Runs a kernel over the blocks of a row: k.Get<V>(at, keep) computes the lanes of V from pixel
+// `at` of the first block on, keep telling the opaque ones; k.Put<V>(at, v) stores them. Blocks
+// go left to right, each read before it is written. With kLanes 16 (code built for AVX2) the
+// row goes 16 pixels at a time and the last 16, flush with its end, are computed first from
+// the pixels as they were, so they may overlap the others (as ForRun does).
 template <int kLanes, class K>
 KORVANTH_INLINE void ForBlocks(const K& k, const uint8_t* opaque, int blocks) {
   const int end = 8 * blocks;
   int at = 0;
-  if constexpr (kLanes == 16)
-    for (; at + 16 <= end; at += 16)
-      k.template Put<Pixels16>(at, k.template Get<Pixels16>(at, LoadVector<Lanes16>(opaque + 2 * at)));
+  if constexpr (kLanes == 16) {
+    if (end >= 16) {
+      const Pixels16 last =
+          k.template Get<Pixels16>(end - 16, LoadVector<Lanes16>(opaque + 2 * (end - 16)));
+      for (; at + 16 < end; at += 16)
+        k.template Put<Pixels16>(
+            at, k.template Get<Pixels16>(at, LoadVector<Lanes16>(opaque + 2 * at)));
+      k.template Put<Pixels16>(end - 16, last);
+      return;
+    }
+  }
   for (; at < end; at += 8)
     k.template Put<Pixels8>(at, k.template Get<Pixels8>(at, LoadVector<Lanes8>(opaque + 2 * at)));
 }
@@ -510,7 +518,8 @@ struct SourceOp {
 struct Colour {
   Pixels8 lanes8;
   Pixels16 lanes16;
-  explicit Colour(uint16_t c) : lanes8(pixel::Splat<Pixels8>(c)), lanes16(pixel::Splat<Pixels16>(c)) {}
+  explicit Colour(uint16_t c)
+      : lanes8(pixel::Splat<Pixels8>(c)), lanes16(pixel::Splat<Pixels16>(c)) {}
   template <class V>
   V In() const {
     if constexpr (std::is_same_v<V, Pixels8>)
@@ -698,7 +707,8 @@ struct ShadedBlockKernel {
   template <class V>
   KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
     const V dv = LoadVector<V>(d + at), sv = LoadVector<V>(s + 2 * at);
-    const V lit = pixel::Select(BelowLevel<V>(shade + at, shadeLevel), sv, pixel::Darken12<k565>(sv));
+    const V lit =
+        pixel::Select(BelowLevel<V>(shade + at, shadeLevel), sv, pixel::Darken12<k565>(sv));
     return pixel::Select(keep & BelowLevel<V>(occlusion + at, occlusionLevel), lit, dv);
   }
   template <class V>
@@ -715,8 +725,8 @@ void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
         f, x, y,
         [&](int row, int col, const uint8_t* s, int n) {
           ForRun(ShadedKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
-                                    MaskAt(g_OcclusionMask, row, col), MaskAt(g_ShadeMask, row, col),
-                                    occlusion, shade},
+                                    MaskAt(g_OcclusionMask, row, col),
+                                    MaskAt(g_ShadeMask, row, col), occlusion, shade},
                  n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {

@@ -117,11 +117,14 @@ void BuildFrameBlocks(SpriteFrame* frame, bool colour, uint8_t* out) {
   head->rows = static_cast<uint32_t>(h);
   head->colour = colour ? 1 : 0;
   std::memset(out + next, 0, Align16(next) - next);
-  std::memcpy(const_cast<uint8_t*>(FrameBytes(frame)) + 8, &head, sizeof head);
+  auto* bytes = const_cast<uint8_t*>(FrameBytes(frame));
+  const uint32_t distance = static_cast<uint32_t>(out - bytes);
+  WriteU16(bytes + 12, static_cast<uint16_t>(distance));
+  WriteU16(bytes + 14, static_cast<uint16_t>(distance >> 16));
 }
 
 void ClearFrameBlocks(SpriteFrame* frame) {
-  std::memset(const_cast<uint8_t*>(FrameBytes(frame)) + 8, 0, 8);
+  std::memset(const_cast<uint8_t*>(FrameBytes(frame)) + 12, 0, 4);
 }
 
 uint8_t* AppendFrameBlocks(uint8_t* buffer, size_t size, SpriteFrame** frames, int count,
@@ -137,14 +140,12 @@ uint8_t* AppendFrameBlocks(uint8_t* buffer, size_t size, SpriteFrame** frames, i
   }
   if (total == 0) return buffer;
   std::vector<size_t> at(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    at[i] = static_cast<size_t>(FrameBytes(frames[i]) - buffer);
+  for (int i = 0; i < count; ++i) at[i] = static_cast<size_t>(FrameBytes(frames[i]) - buffer);
   // 16 more bytes than needed, so that the forms can start on a 16-byte boundary wherever
   // realloc puts the buffer.
   auto* grown = static_cast<uint8_t*>(std::realloc(buffer, base + total + 16));
   if (!grown) return buffer;
-  for (int i = 0; i < count; ++i)
-    frames[i] = reinterpret_cast<SpriteFrame*>(grown + at[i]);
+  for (int i = 0; i < count; ++i) frames[i] = reinterpret_cast<SpriteFrame*>(grown + at[i]);
   uint8_t* out = grown + base;
   out += (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16;
   for (int i = 0; i < built; ++i) {

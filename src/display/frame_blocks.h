@@ -3,9 +3,10 @@
 // and, for a colour frame, the pixels at their columns (0 where transparent). A blitter then works
 // a row as a few blocks in a line instead of one short run after another.
 //
-// The form is built by the loaders into the frame's own buffer and found through the frame's
-// reserved words (bytes 8 to 15 hold its address; 0 when the frame has none), which nothing
-// else reads. A frame without it is drawn from its runs, as are frames straddling the clip.
+// The form is built by the loaders into the frame's own buffer, after the frame, and found
+// through the frame's last two reserved words (bytes 12 to 15: its distance in bytes from the
+// frame's first byte; 0 when the frame has none), which nothing else reads. A frame without it
+// is drawn from its runs, as are frames straddling the clip.
 #pragma once
 
 #include <cstddef>
@@ -32,21 +33,22 @@ struct FrameBlocks {
     uint32_t pixels;  // and of their pixels (colour frames)
   };
   const Row* RowTable() const { return reinterpret_cast<const Row*>(this + 1); }
-  const uint8_t* At(uint32_t offset) const { return reinterpret_cast<const uint8_t*>(this) + offset; }
+  const uint8_t* At(uint32_t offset) const {
+    return reinterpret_cast<const uint8_t*>(this) + offset;
+  }
 };
 
 // The bytes the block form of a checked frame takes (a multiple of 16).
 size_t FrameBlocksBytes(const SpriteFrame* frame, bool colour);
-// Builds it at out (FrameBlocksBytes(frame, colour) bytes, 16-byte aligned) and stores its
-// address in the frame.
+// Builds it at out (FrameBlocksBytes(frame, colour) bytes, 16-byte aligned, after the frame and
+// less than 4 GiB from it) and stores its distance in the frame.
 void BuildFrameBlocks(SpriteFrame* frame, bool colour, uint8_t* out);
 // Forgets a frame's block form (the loaders clear what a file left in the reserved words).
 void ClearFrameBlocks(SpriteFrame* frame);
 
 inline const FrameBlocks* FrameBlocksOf(const SpriteFrame* frame) {
-  const FrameBlocks* blocks;
-  std::memcpy(&blocks, FrameBytes(frame) + 8, sizeof blocks);
-  return blocks;
+  const uint32_t distance = ReadU32(FrameBytes(frame) + 12);
+  return distance ? reinterpret_cast<const FrameBlocks*>(FrameBytes(frame) + distance) : nullptr;
 }
 
 // The block forms of the checked frames of one buffer, appended to it: the buffer grows

@@ -203,8 +203,7 @@ inline T Blend50(T d, T s) {
 // Lanes where the condition holds take a, the others b.
 template <PixelVector V>
 inline V Select(LanesOf<V> condition, V a, V b) {
-  const V keep = reinterpret_cast<V>(condition);
-  return (a & keep) | (b & ~keep);
+  return condition ? a : b;
 }
 
 }  // namespace pixel
