@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "display/blitters.h"
+#include "display/frame_blocks.h"
 #include "display/sprites.h"
 #include "mkdata/sprite_writer.h"
 #include "reference_blitters.h"
@@ -53,10 +54,12 @@ struct Scene {
         if ((px + 4 * py + i) % 9 == 0) return mkdata::kTransparent;
         return v;
       };
-      colour.push_back(
-          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, true, pic)));
-      shape.push_back(
-          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, false, pic)));
+      // As the loaders leave them: with their block forms.
+      colour.push_back(WithFrameBlocks(
+          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, true, pic)), true));
+      shape.push_back(WithFrameBlocks(
+          mkdata::SpriteFrameBytes(mkdata::FrameFromPicture(kTile, kTile, 0, 0, false, pic)),
+          false));
       std::vector<uint16_t> rows(kTile * kTile);
       for (int py = 0; py < kTile; ++py)
         for (int px = 0; px < kTile; ++px) rows[py * kTile + px] = uint16_t(pic(px, py) & 0xFFFF);

@@ -1,7 +1,10 @@
 # Shared build settings and helpers for the game's targets.
 
 add_library(korvanth_warnings INTERFACE)
-target_compile_options(korvanth_warnings INTERFACE -Wall -Wextra)
+target_compile_options(korvanth_warnings INTERFACE -Wall -Wextra
+  # The blitters pass 32-byte pixel vectors by value between functions built for AVX2; GCC
+  # notes that the ABI of such calls changed in GCC 4.6, which concerns no interface here.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-psabi>)
 
 # A static library of the game or the platform, with the src/ include root.
 function(korvanth_library name)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "display/frame_blocks.h"
 #include "display/pixel_ops.h"
 #include "display/sprites.h"
 
@@ -16,6 +17,14 @@ uint8_t g_OcclusionLevel = 1;
 uint8_t g_ShadeLevel = 1;
 int g_MaskRowLength = 0;
 int g_MaskRows = 0;
+bool g_UseAvx2Blitters = [] {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+#else
+  return false;
+#endif
+}();
 
 // The small pieces of the run loops, which must not become calls.
 #define KORVANTH_INLINE inline __attribute__((always_inline))
@@ -262,6 +271,160 @@ bool Walk(const SpriteFrame* f, int x, int y, Op&& op) {
                          static_cast<int64_t>(y) - FrameHotY(f) - g_ViewY, ScreenClip(), op);
 }
 
+// The block form of a frame to be drawn with its top-left at column sx, at `scale` times its
+// size, when it has one of the member's kind whose blocks lie inside the clip columns (less
+// `margin` on the right); else null.
+template <bool kColour>
+KORVANTH_INLINE const FrameBlocks* BlocksInside(const SpriteFrame* f, int64_t sx, const Clip& c,
+                                                int scale = 1, int margin = 0) {
+  const FrameBlocks* b = FrameBlocksOf(f);
+  if (!b || (b->colour != 0) != kColour) return nullptr;
+  if (sx + scale * int64_t{b->left} < c.left || sx + scale * int64_t{b->right} > c.right - margin)
+    return nullptr;
+  return b;
+}
+
+// Walks the visible rows of a frame's block form, its top-left at (sx, sy) and its blocks
+// inside the clip columns: op(row, col, r) for each row r with blocks, col the screen column of
+// its first block. False on a stopping row, or when the frame lies wholly above or below.
+template <class Op>
+KORVANTH_INLINE bool BlockRows(const FrameBlocks* b, int sx, int64_t sy, const Clip& c, Op& op) {
+  const int h = static_cast<int>(b->rows);
+  if (sy + h < c.top || sy > c.bottom) return false;
+  const int cut = static_cast<int>(sy < c.top ? c.top - sy : 0);
+  int row = static_cast<int>(sy + cut);
+  const int rows = std::min(h - cut, c.bottom - row);
+  const FrameBlocks::Row* t = b->RowTable() + cut;
+  for (int r = 0; r < rows; ++r, ++row, ++t) {
+    if (t->blocks == 0) continue;
+    if (t->blocks == kStopRow) return false;
+    op(row, sx + t->start, *t);
+  }
+  return true;
+}
+
+// World drawing through the block form where it can be used, else through the runs:
+// blockOp(row, col, r, b) or runOp(row, col, src, n) as for Walk.
+template <bool kColour, class RunOp, class BlockOp>
+bool WalkOrBlocks(const SpriteFrame* f, int x, int y, RunOp&& runOp, BlockOp&& blockOp,
+                  int margin = 0) {
+  if (!f) return false;
+  const int64_t sx = static_cast<int64_t>(x) - FrameHotX(f) - g_ViewX;
+  const int64_t sy = static_cast<int64_t>(y) - FrameHotY(f) - g_ViewY;
+  const Clip c = ScreenClip();
+  if (const FrameBlocks* b = BlocksInside<kColour>(f, sx, c, 1, margin)) {
+    auto rowOp = [&](int row, int col, const FrameBlocks::Row& r) { blockOp(row, col, r, b); };
+    return BlockRows(b, static_cast<int>(sx), sy, c, rowOp);
+  }
+  return WalkAt<kColour>(f, sx, sy, c, runOp);
+}
+
+// Whole vectors of pixels or bytes, loaded and stored.
+template <class V>
+KORVANTH_INLINE V LoadVector(const void* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V>
+KORVANTH_INLINE void StoreVector(void* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+using pixel::Lanes16;
+using pixel::LanesOf;
+using pixel::Pixels16;
+
+// The sixteen-pixel code is built for AVX2 by GCC (clang refuses 32-byte vectors outside
+// functions built for AVX, so its builds keep to eight).
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#define KORVANTH_LANES16 1
+// Sixteen bytes widened to sixteen 16-bit lanes (one instruction in code built for AVX2). Not
+// a function built for AVX2 itself: where the callers are not inlined into one (unoptimised
+// builds), a 32-byte vector returned across that boundary would arrive in the wrong registers.
+KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
+  return __builtin_convertvector(b, Lanes16);
+}
+#endif
+
+// The lanes of a block whose mask byte is below the level.
+template <class V>
+KORVANTH_INLINE LanesOf<V> BelowLevel(const uint8_t* mask, uint8_t level) {
+  if constexpr (std::is_same_v<V, Pixels8>) {
+    return Below(mask, Place<8>{0, 0}, level);
+  } else {
+#if KORVANTH_LANES16
+    return WidenBytes(LoadVector<Bytes16>(mask)) < static_cast<int16_t>(level);
+#endif
+  }
+}
+
+// Runs a kernel over the blocks of a row: k.Get<V>(at, keep) computes the lanes of V from pixel
+// `at` of the first block on, keep telling the opaque ones; k.Put<V>(at, v) stores them. Blocks
+// go left to right, each read before it is written. With kLanes 16 (code built for AVX2) the
+// row goes 16 pixels at a time and the last 16, flush with its end, are computed first from
+// the pixels as they were, so they may overlap the others (as ForRun does).
+template <int kLanes, class K>
+KORVANTH_INLINE void ForBlocks(const K& k, const uint8_t* opaque, int blocks) {
+  const int end = 8 * blocks;
+  int at = 0;
+  if constexpr (kLanes == 16) {
+    if (end >= 16) {
+      const Pixels16 last =
+          k.template Get<Pixels16>(end - 16, LoadVector<Lanes16>(opaque + 2 * (end - 16)));
+      for (; at + 16 < end; at += 16)
+        k.template Put<Pixels16>(
+            at, k.template Get<Pixels16>(at, LoadVector<Lanes16>(opaque + 2 * at)));
+      k.template Put<Pixels16>(end - 16, last);
+      return;
+    }
+  }
+  for (; at < end; at += 8)
+    k.template Put<Pixels8>(at, k.template Get<Pixels8>(at, LoadVector<Lanes8>(opaque + 2 * at)));
+}
+
+// The block form of CombineKernel: s from the blocks' pixels.
+template <bool kColour, bool kMasked, class Op>
+struct CombineBlockKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  const uint8_t* mask;
+  uint8_t level;
+  Op op;
+  template <class V>
+  KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
+    const V dv = LoadVector<V>(d + at);
+    V sv{};
+    if constexpr (kColour) sv = LoadVector<V>(s + 2 * at);
+    if constexpr (kMasked) keep &= BelowLevel<V>(mask + at, level);
+    return pixel::Select(keep, op(dv, sv), dv);
+  }
+  template <class V>
+  KORVANTH_INLINE void Put(int at, V v) const {
+    StoreVector(d + at, v);
+  }
+};
+
+template <class Fn>
+__attribute__((flatten)) void WithLanes8(const Fn& fn) {
+  fn(std::integral_constant<int, 8>{});
+}
+#if KORVANTH_LANES16
+template <class Fn>
+__attribute__((flatten, target("avx2"))) void WithLanes16(const Fn& fn) {
+  fn(std::integral_constant<int, 16>{});
+}
+#endif
+// Calls fn with the lane count of the widest pixel vectors in use (16 with AVX2, else 8),
+// everything it calls built for them.
+template <class Fn>
+KORVANTH_INLINE void Vectorised(const Fn& fn) {
+#if KORVANTH_LANES16
+  if (g_UseAvx2Blitters) return WithLanes16(fn);
+#endif
+  WithLanes8(fn);
+}
+
 inline uint16_t Src(const uint8_t* s, int i) {
   return ReadU16(s + 2 * i);
 }
@@ -273,10 +436,21 @@ inline const uint8_t* MaskAt(const uint8_t* mask, int row, int col) {
 template <bool kColour, bool kMasked, class Op>
 void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op op) {
   const uint8_t level = g_OcclusionLevel;
-  Walk<kColour>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-    const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
-    ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
+  Vectorised([&](auto lanes) {
+    WalkOrBlocks<kColour>(
+        f, x, y,
+        [&](int row, int col, const uint8_t* s, int n) {
+          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
+          const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
+          ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
+        },
+        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
+          const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
+          ForBlocks<decltype(lanes)::value>(
+              CombineBlockKernel<kColour, kMasked, Op>{d, b->At(r.pixels), m, level, op},
+              b->At(r.opaque), r.blocks);
+        });
   });
 }
 
@@ -291,41 +465,83 @@ void CombineInFormat(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pi
 
 template <bool k565>
 struct AddOp {
-  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::AddSat<k565>(d, s); }
+  template <class V>
+  V operator()(V d, V s) const {
+    return pixel::AddSat<k565>(d, s);
+  }
 };
 template <bool k565>
 struct HalfAddOp {
-  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::HalfAdd<k565>(d, s); }
+  template <class V>
+  V operator()(V d, V s) const {
+    return pixel::HalfAdd<k565>(d, s);
+  }
 };
 template <bool k565>
 struct SubQuarterOp {
-  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::SubtractQuarter<k565>(d, s); }
+  template <class V>
+  V operator()(V d, V s) const {
+    return pixel::SubtractQuarter<k565>(d, s);
+  }
 };
 template <bool k565>
 struct SubHalfOp {
-  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::SubtractHalf<k565>(d, s); }
+  template <class V>
+  V operator()(V d, V s) const {
+    return pixel::SubtractHalf<k565>(d, s);
+  }
 };
 template <bool k565>
 struct Blend50Op {
-  Pixels8 operator()(Pixels8 d, Pixels8 s) const { return pixel::Blend50<k565>(d, s); }
+  template <class V>
+  V operator()(V d, V s) const {
+    return pixel::Blend50<k565>(d, s);
+  }
 };
 // The shadows' g_Darken6Table[d].
 template <bool k565>
 struct DarkenOp {
-  Pixels8 operator()(Pixels8 d, Pixels8) const { return pixel::Darken6<k565>(d); }
+  template <class V>
+  V operator()(V d, V) const {
+    return pixel::Darken6<k565>(d);
+  }
 };
 struct SourceOp {
-  Pixels8 operator()(Pixels8, Pixels8 s) const { return s; }
+  template <class V>
+  V operator()(V, V s) const {
+    return s;
+  }
 };
 // The glyphs' solid colour and added colour.
+// A colour in every lane, made once for both widths (built in the loop, GCC remakes the wide
+// one lane by lane on every block).
+struct Colour {
+  Pixels8 lanes8;
+  Pixels16 lanes16;
+  explicit Colour(uint16_t c)
+      : lanes8(pixel::Splat<Pixels8>(c)), lanes16(pixel::Splat<Pixels16>(c)) {}
+  template <class V>
+  V In() const {
+    if constexpr (std::is_same_v<V, Pixels8>)
+      return lanes8;
+    else
+      return lanes16;
+  }
+};
 struct ColourOp {
-  Pixels8 colour;
-  Pixels8 operator()(Pixels8, Pixels8) const { return colour; }
+  Colour colour;
+  template <class V>
+  V operator()(V, V) const {
+    return colour.In<V>();
+  }
 };
 template <bool k565>
 struct AddColourOp {
-  Pixels8 colour;
-  Pixels8 operator()(Pixels8 d, Pixels8) const { return pixel::AddSat<k565>(d, colour); }
+  Colour colour;
+  template <class V>
+  V operator()(V d, V) const {
+    return pixel::AddSat<k565>(d, colour.In<V>());
+  }
 };
 
 void StampMask(uint8_t* mask, uint8_t value, int x, int y, const SpriteFrame* f) {
@@ -337,7 +553,7 @@ void StampMask(uint8_t* mask, uint8_t value, int x, int y, const SpriteFrame* f)
 
 template <bool k565>
 void GlyphAdd(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch, uint16_t* pixels) {
-  Combine<false, false>(x, y, f, pitch, pixels, AddColourOp<k565>{pixel::Splat<Pixels8>(colour)});
+  Combine<false, false>(x, y, f, pitch, pixels, AddColourOp<k565>{Colour(colour)});
 }
 
 }  // namespace
@@ -372,20 +588,59 @@ void ClearShadeMask() {
   g_ShadeLevel = 1;
 }
 
-void DrawSprite(int x, int y, uint8_t mask, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  if (mask) {
-    Combine<true, true>(x, y, f, pitch, pixels, SourceOp{});
-    return;
+namespace {
+
+// A run's pixels copied; with kLanes 16, 16 at a time, the last 16 flush with the run's end.
+template <int kLanes>
+KORVANTH_INLINE void CopyPixels(uint16_t* d, const uint8_t* s, int n) {
+  if constexpr (kLanes == 16) {
+    if (n >= 16) {
+      const Pixels16 last = LoadVector<Pixels16>(s + 2 * (n - 16));
+      for (int i = 0; i + 16 < n; i += 16) StoreVector(d + i, LoadVector<Pixels16>(s + 2 * i));
+      StoreVector(d + n - 16, last);
+      return;
+    }
   }
-  Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    CopyRun(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
+  CopyRun(d, s, n);
+}
+
+// The straight copy: a row that is one run is copied, any other row's opaque pixels are
+// put in through its blocks.
+bool Copy(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
+  bool drawn = false;
+  Vectorised([&](auto lanes) {
+    constexpr int kLanes = decltype(lanes)::value;
+    drawn = WalkOrBlocks<true>(
+        f, x, y,
+        [&](int row, int col, const uint8_t* s, int n) {
+          CopyPixels<kLanes>(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
+        },
+        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
+          if (r.runLength) {
+            const int skip = r.runStart - r.start;
+            CopyPixels<kLanes>(d + skip, b->At(r.pixels) + 2 * skip, r.runLength);
+          } else {
+            ForBlocks<kLanes>(
+                CombineBlockKernel<true, false, SourceOp>{d, b->At(r.pixels), nullptr, 0, {}},
+                b->At(r.opaque), r.blocks);
+          }
+        });
   });
+  return drawn;
+}
+
+}  // namespace
+
+void DrawSprite(int x, int y, uint8_t mask, const SpriteFrame* f, int pitch, uint16_t* pixels) {
+  if (mask)
+    Combine<true, true>(x, y, f, pitch, pixels, SourceOp{});
+  else
+    Copy(x, y, f, pitch, pixels);
 }
 
 bool DrawSpriteOpaque(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  return Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    CopyRun(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
-  });
+  return Copy(x, y, f, pitch, pixels);
 }
 
 void DrawSpriteAdditive(int x, int y, uint8_t, const SpriteFrame* f, int pitch, uint16_t* pixels) {
@@ -441,14 +696,46 @@ struct ShadedKernel {
   }
 };
 
+// The block form of ShadedKernel.
+template <bool k565>
+struct ShadedBlockKernel {
+  uint16_t* d;
+  const uint8_t* s;
+  const uint8_t* occlusion;
+  const uint8_t* shade;
+  uint8_t occlusionLevel, shadeLevel;
+  template <class V>
+  KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
+    const V dv = LoadVector<V>(d + at), sv = LoadVector<V>(s + 2 * at);
+    const V lit =
+        pixel::Select(BelowLevel<V>(shade + at, shadeLevel), sv, pixel::Darken12<k565>(sv));
+    return pixel::Select(keep & BelowLevel<V>(occlusion + at, occlusionLevel), lit, dv);
+  }
+  template <class V>
+  KORVANTH_INLINE void Put(int at, V v) const {
+    StoreVector(d + at, v);
+  }
+};
+
 template <bool k565>
 void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   const uint8_t occlusion = g_OcclusionLevel, shade = g_ShadeLevel;
-  Walk<true>(f, x, y, [&](int row, int col, const uint8_t* s, int n) {
-    ForRun(ShadedKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
-                              MaskAt(g_OcclusionMask, row, col), MaskAt(g_ShadeMask, row, col),
-                              occlusion, shade},
-           n);
+  Vectorised([&](auto lanes) {
+    WalkOrBlocks<true>(
+        f, x, y,
+        [&](int row, int col, const uint8_t* s, int n) {
+          ForRun(ShadedKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
+                                    MaskAt(g_OcclusionMask, row, col),
+                                    MaskAt(g_ShadeMask, row, col), occlusion, shade},
+                 n);
+        },
+        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          ForBlocks<decltype(lanes)::value>(
+              ShadedBlockKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col,
+                                      b->At(r.pixels), MaskAt(g_OcclusionMask, row, col),
+                                      MaskAt(g_ShadeMask, row, col), occlusion, shade},
+              b->At(r.opaque), r.blocks);
+        });
   });
 }
 
@@ -479,6 +766,34 @@ struct DoubleKernel {
   }
 };
 
+// The blocks of a row at twice their width: source block i (pixels 8 i to 8 i + 7) is added to
+// destination pixels 16 i to 16 i + 15, each source pixel to two.
+template <int kLanes, bool k565>
+KORVANTH_INLINE void DoubleBlocks(uint16_t* d, const uint8_t* s, const uint8_t* opaque,
+                                  int blocks) {
+  for (int i = 0; i < blocks; ++i, d += 16, s += 16, opaque += 16) {
+    const Pixels8 sv = LoadVector<Pixels8>(s);
+    const Lanes8 ov = LoadVector<Lanes8>(opaque);
+    if constexpr (kLanes == 16) {
+      const Pixels16 twice =
+          __builtin_shufflevector(sv, sv, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+      const Lanes16 keep =
+          __builtin_shufflevector(ov, ov, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+      const Pixels16 dv = LoadVector<Pixels16>(d);
+      StoreVector(d, pixel::Select(keep, pixel::AddSat<k565>(dv, twice), dv));
+    } else {
+      const Pixels8 twice[2] = {__builtin_shufflevector(sv, sv, 0, 0, 1, 1, 2, 2, 3, 3),
+                                __builtin_shufflevector(sv, sv, 4, 4, 5, 5, 6, 6, 7, 7)};
+      const Lanes8 keep[2] = {__builtin_shufflevector(ov, ov, 0, 0, 1, 1, 2, 2, 3, 3),
+                              __builtin_shufflevector(ov, ov, 4, 4, 5, 5, 6, 6, 7, 7)};
+      for (int h = 0; h < 2; ++h) {
+        const Pixels8 dv = LoadVector<Pixels8>(d + 8 * h);
+        StoreVector(d + 8 * h, pixel::Select(keep[h], pixel::AddSat<k565>(dv, twice[h]), dv));
+      }
+    }
+  }
+}
+
 template <bool k565>
 void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   const int w = FrameWidth(f), h = FrameHeight(f);
@@ -494,6 +809,19 @@ void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pix
   int rows = 2 * h - cut;
   if (firstRow + rows > bottom) rows = bottom - firstRow;
   // Cutting k rows skips k / 2 source rows; the pairs start afresh at the first drawn row.
+  if (const FrameBlocks* b = BlocksInside<true>(f, left, Clip{0, 0, right, bottom}, 2)) {
+    Vectorised([&](auto lanes) {
+      for (int j = 0; j < rows; ++j) {
+        const FrameBlocks::Row& r = b->RowTable()[cut / 2 + j / 2];
+        if (r.blocks == 0) continue;
+        if (r.blocks == kStopRow) return;
+        DoubleBlocks<decltype(lanes)::value, k565>(
+            pixels + static_cast<ptrdiff_t>(firstRow + j) * pitch + sx + 2 * r.start,
+            b->At(r.pixels), b->At(r.opaque), r.blocks);
+      }
+    });
+    return;
+  }
   for (int j = 0; j < rows; ++j) {
     const uint8_t* p = FrameRow(f, cut / 2 + j / 2);
     uint16_t* d = pixels + static_cast<ptrdiff_t>(firstRow + j) * pitch;
@@ -544,17 +872,48 @@ struct HazeKernel {
   }
 };
 
+// The block form of HazeKernel: sample at the block's first pixel, the blocks 2 columns or
+// more inside the right edge.
+template <bool k565>
+struct HazeBlockKernel {
+  uint16_t* d;
+  const uint16_t* sample;
+  template <class V>
+  KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
+    return pixel::Select(keep, pixel::Brighten<k565>(LoadVector<V>(sample + at)),
+                         LoadVector<V>(d + at));
+  }
+  template <class V>
+  KORVANTH_INLINE void Put(int at, V v) const {
+    StoreVector(d + at, v);
+  }
+};
+
 template <bool k565>
 void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   const int lastCol = g_ViewWidth - 1, lastRow = g_ScreenHeight - 1;
-  Walk<true>(f, x, y, [&](int row, int col, const uint8_t*, int n) {
-    const int sampleRow = row + 3 > lastRow ? lastRow : row + 3;
-    const uint16_t* sample = pixels + static_cast<ptrdiff_t>(sampleRow) * pitch;
-    uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch;
-    // The samples of pixels whose column + 2 passes the last column are held there.
-    const int held = col + n + 2 > lastCol ? std::max(col, lastCol - 1) : col + n;
-    if (held > col) ForRun(HazeKernel<k565>{d + col, sample + col + 2}, held - col);
-    for (int c = held; c < col + n; ++c) d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
+  auto sampleRow = [&](int row) {
+    return pixels + static_cast<ptrdiff_t>(row + 3 > lastRow ? lastRow : row + 3) * pitch;
+  };
+  Vectorised([&](auto lanes) {
+    WalkOrBlocks<true>(
+        f, x, y,
+        [&](int row, int col, const uint8_t*, int n) {
+          const uint16_t* sample = sampleRow(row);
+          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch;
+          // The samples of pixels whose column + 2 passes the last column are held there.
+          const int held = col + n + 2 > lastCol ? std::max(col, lastCol - 1) : col + n;
+          if (held > col) ForRun(HazeKernel<k565>{d + col, sample + col + 2}, held - col);
+          for (int c = held; c < col + n; ++c)
+            d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
+        },
+        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          ForBlocks<decltype(lanes)::value>(
+              HazeBlockKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col,
+                                    sampleRow(row) + col + 2},
+              b->At(r.opaque), r.blocks);
+        },
+        2);
   });
 }
 
@@ -604,7 +963,7 @@ void DrawSpriteInRect(int x, int y, RECT clip, const SpriteFrame* f, int pitch, 
 
 void DrawGlyphSolid(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch,
                     uint16_t* pixels) {
-  Combine<false, false>(x, y, f, pitch, pixels, ColourOp{pixel::Splat<Pixels8>(colour)});
+  Combine<false, false>(x, y, f, pitch, pixels, ColourOp{Colour(colour)});
 }
 
 void DrawGlyphAdd(int x, int y, const SpriteFrame* f, uint16_t colour, int pitch,

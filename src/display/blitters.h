@@ -21,6 +21,10 @@ extern uint8_t g_ShadeLevel;
 extern int g_MaskRowLength;
 extern int g_MaskRows;
 
+// Whether the blitters work sixteen pixels at a time with AVX2; set at start-up when the
+// processor has it (the tests clear it to run the eight-pixel code as well).
+extern bool g_UseAvx2Blitters;
+
 // Frees both masks and allocates them for a screen of this size (26 rows and 100 bytes more),
 // cleared.
 void AllocateMasks(int width, int height);

@@ -1,10 +1,12 @@
 // Channel arithmetic on packed 16-bit pixels, done on the fields in place, for one pixel (held
-// in a uint32_t) or for eight at once (Pixels8, one pixel per 16-bit lane). k565: red 5,
+// in a uint32_t) or for eight or sixteen at once (Pixels8, Pixels16: one pixel per 16-bit
+// lane; Pixels16 is for code built for AVX2). k565: red 5,
 // green 6, blue 5 bits; otherwise 5 bits each (RGB555: bit 15 is not read and comes out 0).
 // The lane forms mask each field into a lane of its own and let the lane saturate, or hold it
 // with a minimum.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 
@@ -16,6 +18,14 @@ namespace pixel {
 
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef int16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint16_t Pixels16 __attribute__((vector_size(32)));
+typedef int16_t Lanes16 __attribute__((vector_size(32)));
+
+template <class V>
+concept PixelVector = std::same_as<V, Pixels8> || std::same_as<V, Pixels16>;
+// The lane conditions of a pixel vector.
+template <PixelVector V>
+using LanesOf = std::conditional_t<std::same_as<V, Pixels8>, Lanes8, Lanes16>;
 
 template <bool k565>
 struct Masks {
@@ -62,6 +72,17 @@ inline Pixels8 Min(Pixels8 a, Pixels8 b) {
   return a - SubSaturated(a, b);
 }
 
+// Sixteen lanes through the minimum and maximum, which AVX2 code has as instructions.
+inline Pixels16 AddSaturated(Pixels16 a, Pixels16 b) {
+  return a + (b < ~a ? b : ~a);
+}
+inline Pixels16 SubSaturated(Pixels16 a, Pixels16 b) {
+  return (a > b ? a : b) - b;
+}
+inline Pixels16 Min(Pixels16 a, Pixels16 b) {
+  return a < b ? a : b;
+}
+
 }  // namespace lanes
 
 // Each channel a + b, held at the channel's maximum.
@@ -76,15 +97,15 @@ inline uint16_t AddSat(uint32_t a, uint32_t b) {
   if (bl > M::b) bl = M::b;
   return static_cast<uint16_t>(r | g | bl);
 }
-template <bool k565>
-inline Pixels8 AddSat(Pixels8 a, Pixels8 b) {
+template <bool k565, PixelVector V>
+inline V AddSat(V a, V b) {
   using M = Masks<k565>;
   // Each field adds in a lane of its own and is held by a minimum; 565's red field, at the top,
   // by the lane's own saturation.
-  const Pixels8 g = lanes::Min((a & M::g) + (b & M::g), Splat<Pixels8>(M::g));
-  const Pixels8 bl = lanes::Min((a & M::b) + (b & M::b), Splat<Pixels8>(M::b));
-  const Pixels8 r = k565 ? lanes::AddSaturated(a & M::r, b & M::r) & M::r
-                         : lanes::Min((a & M::r) + (b & M::r), Splat<Pixels8>(M::r));
+  const V g = lanes::Min((a & M::g) + (b & M::g), Splat<V>(M::g));
+  const V bl = lanes::Min((a & M::b) + (b & M::b), Splat<V>(M::b));
+  const V r = k565 ? lanes::AddSaturated(a & M::r, b & M::r) & M::r
+                   : lanes::Min((a & M::r) + (b & M::r), Splat<V>(M::r));
   return r | g | bl;
 }
 
@@ -97,8 +118,8 @@ inline uint16_t SubFloor(uint32_t a, uint32_t b) {
   return static_cast<uint16_t>((ar > br ? ar - br : 0) | (ag > bg ? ag - bg : 0) |
                                (ab > bb ? ab - bb : 0));
 }
-template <bool k565>
-inline Pixels8 SubFloor(Pixels8 a, Pixels8 b) {
+template <bool k565, PixelVector V>
+inline V SubFloor(V a, V b) {
   using M = Masks<k565>;
   // A field alone in its lane is held at 0 by the lane's own saturation.
   return lanes::SubSaturated(a & M::r, b & M::r) | lanes::SubSaturated(a & M::g, b & M::g) |
@@ -110,16 +131,16 @@ template <bool k565>
 inline uint16_t Half(uint32_t v) {
   return static_cast<uint16_t>((v >> 1) & Masks<k565>::half);
 }
-template <bool k565>
-inline Pixels8 Half(Pixels8 v) {
+template <bool k565, PixelVector V>
+inline V Half(V v) {
   return (v >> 1) & Masks<k565>::half;
 }
 template <bool k565>
 inline uint16_t Quarter(uint32_t v) {
   return static_cast<uint16_t>((v >> 2) & Masks<k565>::quarter);
 }
-template <bool k565>
-inline Pixels8 Quarter(Pixels8 v) {
+template <bool k565, PixelVector V>
+inline V Quarter(V v) {
   return (v >> 2) & Masks<k565>::quarter;
 }
 
@@ -131,8 +152,8 @@ inline uint16_t Average(uint32_t a, uint32_t b) {
                                ((((a & M::g) + (b & M::g)) >> 1) & M::g) |
                                (((a & M::b) + (b & M::b)) >> 1));
 }
-template <bool k565>
-inline Pixels8 Average(Pixels8 a, Pixels8 b) {
+template <bool k565, PixelVector V>
+inline V Average(V a, V b) {
   // The halved difference, its bits that crossed into the next field below cleared, on the
   // common bits: no field carries into another.
   if constexpr (!k565) {
@@ -180,9 +201,9 @@ inline T Blend50(T d, T s) {
 }
 
 // Lanes where the condition holds take a, the others b.
-inline Pixels8 Select(Lanes8 condition, Pixels8 a, Pixels8 b) {
-  const Pixels8 keep = reinterpret_cast<Pixels8>(condition);
-  return (a & keep) | (b & ~keep);
+template <PixelVector V>
+inline V Select(LanesOf<V> condition, V a, V b) {
+  return condition ? a : b;
 }
 
 }  // namespace pixel

@@ -6,6 +6,7 @@
 #include "datafiles/file_helpers.h"
 #include "datafiles/mega_file.h"
 #include "display/display.h"
+#include "display/frame_blocks.h"
 #include "display/sprites.h"
 #include "platform/system/system.h"
 
@@ -56,10 +57,19 @@ WalkResult WalkRecords(uint8_t* buffer, uint32_t size, bool colour, SpriteFrame*
     const uint32_t left = size - pos - 4;
     if (!ValidateSpriteFrame(buffer + pos + 4, length < left ? length : left, colour))
       return WalkResult::kCorrupted;
-    frames[(*count)++] = reinterpret_cast<SpriteFrame*>(buffer + pos + 4);
+    auto* frame = reinterpret_cast<SpriteFrame*>(buffer + pos + 4);
+    // Whatever the file holds in the reserved words is not a block form.
+    ClearFrameBlocks(frame);
+    frames[(*count)++] = frame;
     if (length >= left) return WalkResult::kOk;
     pos += length + 4;
   }
+}
+
+// The block forms of a file's frames take at most this much more memory: a shape frame can
+// describe a wide row in a few bytes.
+size_t BlockBudget(uint32_t size) {
+  return 16 * static_cast<size_t>(size) + 65536;
 }
 
 bool ReportWalk(WalkResult result, const CString& name) {
@@ -81,6 +91,9 @@ bool LoadSpritePackage(CString name, SpriteFrame** frames, int capacity) {
   if (result != WalkResult::kOk) return ReportWalk(result, name);
   if (convert && g_PixelFormat == kPixelFormat555)
     for (int i = 0; i < count; ++i) ConvertSprite565To555(frames[i]);
+  uint8_t* grown =
+      AppendFrameBlocks(buffer, size, frames, count, IsColourName(name), BlockBudget(size));
+  g_SpritePackageBuffers.SetAt(g_SpritePackageBuffers.GetUpperBound(), grown);
   AdvanceLoadingBar("data\\sprites\\" + name, g_MegaFile.GetEntrySize(name));
   return true;
 }
@@ -111,13 +124,31 @@ bool LoadSpriteFile(CString name, SpriteFrame** frames, int capacity, void** slo
   }
   if (convert && g_PixelFormat == kPixelFormat555)
     for (int i = 0; i < count; ++i) ConvertSprite565To555(frames[i]);
+  *slot = AppendFrameBlocks(buffer, size, frames, count, IsColourName(name), BlockBudget(size));
   AdvanceLoadingBar(path, 0);
   return true;
 }
 
+namespace {
+
+uint16_t To555(uint16_t v) {
+  return static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x001F));
+}
+
+}  // namespace
+
 void ConvertSprite565To555(SpriteFrame* frame) {
   const int height = FrameHeight(frame);
   if (height == 0) return;
+  // The block form's pixels (0 where transparent, which stays 0).
+  if (const FrameBlocks* blocks = FrameBlocksOf(frame); blocks && blocks->colour) {
+    const FrameBlocks::Row* rows = blocks->RowTable();
+    for (uint32_t r = 0; r < blocks->rows; ++r) {
+      if (rows[r].blocks == kStopRow) continue;
+      auto* p = const_cast<uint8_t*>(blocks->At(rows[r].pixels));
+      for (int i = 0; i < 8 * rows[r].blocks; ++i) WriteU16(p + 2 * i, To555(ReadU16(p + 2 * i)));
+    }
+  }
   // The frame lies in a buffer the loader owns and may change.
   uint8_t* p = const_cast<uint8_t*>(FrameRow(frame, 0));
   for (int row = 0; row < height; ++row) {
@@ -131,7 +162,7 @@ void ConvertSprite565To555(SpriteFrame* frame) {
       if (type == 0) continue;
       for (int i = 0; i < n; ++i, p += 2) {
         const uint16_t v = ReadU16(p);
-        WriteU16(p, static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x001F)));
+        WriteU16(p, To555(v));
       }
     }
   }
