@@ -9,6 +9,10 @@
 #include "display/pixel_ops.h"
 #include "display/sprites.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 int g_ViewX = 0;
 int g_ViewY = 0;
 uint8_t* g_OcclusionMask = nullptr;
@@ -339,12 +343,19 @@ using pixel::Pixels16;
 // functions built for AVX, so its builds keep to eight).
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define KORVANTH_LANES16 1
-// Sixteen bytes widened to sixteen 16-bit lanes (one instruction in code built for AVX2). Not
-// a function built for AVX2 itself: where the callers are not inlined into one (unoptimised
-// builds), a 32-byte vector returned across that boundary would arrive in the wrong registers.
+// Sixteen bytes widened to sixteen 16-bit lanes. Optimised builds inline everything into the
+// AVX2 code and use its one instruction (GCC splits the generic conversion into five). In
+// unoptimised builds the helper stays a call, and a 32-byte vector returned from a function
+// built for AVX2 to one that is not arrives in the wrong registers: they convert in place.
+#if defined(__OPTIMIZE__)
+__attribute__((target("avx2"))) inline Lanes16 WidenBytes(Bytes16 b) {
+  return reinterpret_cast<Lanes16>(_mm256_cvtepu8_epi16(reinterpret_cast<__m128i>(b)));
+}
+#else
 KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
   return __builtin_convertvector(b, Lanes16);
 }
+#endif
 #endif
 
 // The lanes of a block whose mask byte is below the level.
@@ -432,21 +443,39 @@ inline const uint8_t* MaskAt(const uint8_t* mask, int row, int col) {
   return mask + static_cast<size_t>(row) * static_cast<size_t>(g_MaskRowLength) + col;
 }
 
+// The destination and the masks, copied into the drawing code's own locals: its stores may
+// alias any memory, so values read through a reference or a global are read again each row.
+struct Surface {
+  uint16_t* pixels;
+  ptrdiff_t pitch;
+  const uint8_t* occlusion;
+  const uint8_t* shade;
+  ptrdiff_t maskRow;
+  static Surface Of(uint16_t* pixels, int pitch) {
+    return Surface{pixels, pitch, g_OcclusionMask, g_ShadeMask, g_MaskRowLength};
+  }
+  uint16_t* At(int row, int col) const { return pixels + row * pitch + col; }
+  const uint8_t* Occlusion(int row, int col) const { return occlusion + row * maskRow + col; }
+  const uint8_t* Shade(int row, int col) const { return shade + row * maskRow + col; }
+};
+
 // A member that combines each source pixel with its destination pixel: op(d, s) on Pixels8.
 template <bool kColour, bool kMasked, class Op>
 void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op op) {
-  const uint8_t level = g_OcclusionLevel;
+  const uint8_t drawLevel = g_OcclusionLevel;
   Vectorised([&](auto lanes) {
+    const Surface to = Surface::Of(pixels, pitch);
+    const uint8_t level = drawLevel;
     WalkOrBlocks<kColour>(
         f, x, y,
         [&](int row, int col, const uint8_t* s, int n) {
-          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-          const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
+          uint16_t* d = to.At(row, col);
+          const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
           ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
-          const uint8_t* m = kMasked ? MaskAt(g_OcclusionMask, row, col) : nullptr;
+          uint16_t* d = to.At(row, col);
+          const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
           ForBlocks<decltype(lanes)::value>(
               CombineBlockKernel<kColour, kMasked, Op>{d, b->At(r.pixels), m, level, op},
               b->At(r.opaque), r.blocks);
@@ -610,13 +639,14 @@ bool Copy(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
   bool drawn = false;
   Vectorised([&](auto lanes) {
     constexpr int kLanes = decltype(lanes)::value;
+    const Surface to = Surface::Of(pixels, pitch);
     drawn = WalkOrBlocks<true>(
         f, x, y,
         [&](int row, int col, const uint8_t* s, int n) {
-          CopyPixels<kLanes>(pixels + static_cast<ptrdiff_t>(row) * pitch + col, s, n);
+          CopyPixels<kLanes>(to.At(row, col), s, n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch + col;
+          uint16_t* d = to.At(row, col);
           if (r.runLength) {
             const int skip = r.runStart - r.start;
             CopyPixels<kLanes>(d + skip, b->At(r.pixels) + 2 * skip, r.runLength);
@@ -719,21 +749,21 @@ struct ShadedBlockKernel {
 
 template <bool k565>
 void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  const uint8_t occlusion = g_OcclusionLevel, shade = g_ShadeLevel;
+  const uint8_t occlusionLevel = g_OcclusionLevel, shadeLevel = g_ShadeLevel;
   Vectorised([&](auto lanes) {
+    const Surface to = Surface::Of(pixels, pitch);
+    const uint8_t occlusion = occlusionLevel, shade = shadeLevel;
     WalkOrBlocks<true>(
         f, x, y,
         [&](int row, int col, const uint8_t* s, int n) {
-          ForRun(ShadedKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col, s,
-                                    MaskAt(g_OcclusionMask, row, col),
-                                    MaskAt(g_ShadeMask, row, col), occlusion, shade},
+          ForRun(ShadedKernel<k565>{to.At(row, col), s, to.Occlusion(row, col), to.Shade(row, col),
+                                    occlusion, shade},
                  n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
           ForBlocks<decltype(lanes)::value>(
-              ShadedBlockKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col,
-                                      b->At(r.pixels), MaskAt(g_OcclusionMask, row, col),
-                                      MaskAt(g_ShadeMask, row, col), occlusion, shade},
+              ShadedBlockKernel<k565>{to.At(row, col), b->At(r.pixels), to.Occlusion(row, col),
+                                      to.Shade(row, col), occlusion, shade},
               b->At(r.opaque), r.blocks);
         });
   });
@@ -811,13 +841,13 @@ void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pix
   // Cutting k rows skips k / 2 source rows; the pairs start afresh at the first drawn row.
   if (const FrameBlocks* b = BlocksInside<true>(f, left, Clip{0, 0, right, bottom}, 2)) {
     Vectorised([&](auto lanes) {
+      const Surface to = Surface::Of(pixels, pitch);
       for (int j = 0; j < rows; ++j) {
         const FrameBlocks::Row& r = b->RowTable()[cut / 2 + j / 2];
         if (r.blocks == 0) continue;
         if (r.blocks == kStopRow) return;
-        DoubleBlocks<decltype(lanes)::value, k565>(
-            pixels + static_cast<ptrdiff_t>(firstRow + j) * pitch + sx + 2 * r.start,
-            b->At(r.pixels), b->At(r.opaque), r.blocks);
+        DoubleBlocks<decltype(lanes)::value, k565>(to.At(firstRow + j, sx + 2 * r.start),
+                                                   b->At(r.pixels), b->At(r.opaque), r.blocks);
       }
     });
     return;
@@ -891,16 +921,16 @@ struct HazeBlockKernel {
 
 template <bool k565>
 void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
-  const int lastCol = g_ViewWidth - 1, lastRow = g_ScreenHeight - 1;
-  auto sampleRow = [&](int row) {
-    return pixels + static_cast<ptrdiff_t>(row + 3 > lastRow ? lastRow : row + 3) * pitch;
-  };
+  const int viewLastCol = g_ViewWidth - 1, screenLastRow = g_ScreenHeight - 1;
   Vectorised([&](auto lanes) {
+    const Surface to = Surface::Of(pixels, pitch);
+    const int lastCol = viewLastCol, lastRow = screenLastRow;
+    auto sampleRow = [&](int row) { return to.At(row + 3 > lastRow ? lastRow : row + 3, 0); };
     WalkOrBlocks<true>(
         f, x, y,
         [&](int row, int col, const uint8_t*, int n) {
           const uint16_t* sample = sampleRow(row);
-          uint16_t* d = pixels + static_cast<ptrdiff_t>(row) * pitch;
+          uint16_t* d = to.At(row, 0);
           // The samples of pixels whose column + 2 passes the last column are held there.
           const int held = col + n + 2 > lastCol ? std::max(col, lastCol - 1) : col + n;
           if (held > col) ForRun(HazeKernel<k565>{d + col, sample + col + 2}, held - col);
@@ -909,9 +939,8 @@ void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
           ForBlocks<decltype(lanes)::value>(
-              HazeBlockKernel<k565>{pixels + static_cast<ptrdiff_t>(row) * pitch + col,
-                                    sampleRow(row) + col + 2},
-              b->At(r.opaque), r.blocks);
+              HazeBlockKernel<k565>{to.At(row, col), sampleRow(row) + col + 2}, b->At(r.opaque),
+              r.blocks);
         },
         2);
   });
