@@ -457,6 +457,13 @@ struct Surface {
   uint16_t* At(int row, int col) const { return pixels + row * pitch + col; }
   const uint8_t* Occlusion(int row, int col) const { return occlusion + row * maskRow + col; }
   const uint8_t* Shade(int row, int col) const { return shade + row * maskRow + col; }
+  // Asks for the destination two rows below (and the masks there) ahead of time: a sprite's
+  // rows lie a screen row apart, which the processor's own prefetching does not follow.
+  void Prefetch(int row, int col, bool occluded, bool shaded) const {
+    __builtin_prefetch(At(row + 2, col), 1);
+    if (occluded) __builtin_prefetch(Occlusion(row + 2, col));
+    if (shaded) __builtin_prefetch(Shade(row + 2, col));
+  }
 };
 
 // A member that combines each source pixel with its destination pixel: op(d, s) on Pixels8.
@@ -474,6 +481,7 @@ void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op
           ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          to.Prefetch(row, col, kMasked, false);
           uint16_t* d = to.At(row, col);
           const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
           ForBlocks<decltype(lanes)::value>(
@@ -761,6 +769,7 @@ void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
                  n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          to.Prefetch(row, col, true, true);
           ForBlocks<decltype(lanes)::value>(
               ShadedBlockKernel<k565>{to.At(row, col), b->At(r.pixels), to.Occlusion(row, col),
                                       to.Shade(row, col), occlusion, shade},
@@ -846,6 +855,7 @@ void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pix
         const FrameBlocks::Row& r = b->RowTable()[cut / 2 + j / 2];
         if (r.blocks == 0) continue;
         if (r.blocks == kStopRow) return;
+        to.Prefetch(firstRow + j, sx + 2 * r.start, false, false);
         DoubleBlocks<decltype(lanes)::value, k565>(to.At(firstRow + j, sx + 2 * r.start),
                                                    b->At(r.pixels), b->At(r.opaque), r.blocks);
       }
@@ -938,6 +948,7 @@ void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
             d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          to.Prefetch(row, col, false, false);
           ForBlocks<decltype(lanes)::value>(
               HazeBlockKernel<k565>{to.At(row, col), sampleRow(row) + col + 2}, b->At(r.opaque),
               r.blocks);
