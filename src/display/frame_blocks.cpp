@@ -57,6 +57,11 @@ size_t Align16(size_t n) {
   return (n + 15) & ~size_t{15};
 }
 
+// The first 16-byte boundary at or after p (a buffer has 16 bytes to spare for it).
+uint8_t* Aligned16(uint8_t* p) {
+  return p + (16 - reinterpret_cast<uintptr_t>(p) % 16) % 16;
+}
+
 }  // namespace
 
 size_t FrameBlocksBytes(const SpriteFrame* frame, bool colour) {
@@ -146,8 +151,7 @@ uint8_t* AppendFrameBlocks(uint8_t* buffer, size_t size, SpriteFrame** frames, i
   auto* grown = static_cast<uint8_t*>(std::realloc(buffer, base + total + 16));
   if (!grown) return buffer;
   for (int i = 0; i < count; ++i) frames[i] = reinterpret_cast<SpriteFrame*>(grown + at[i]);
-  uint8_t* out = grown + base;
-  out += (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16;
+  uint8_t* out = Aligned16(grown + base);
   for (int i = 0; i < built; ++i) {
     BuildFrameBlocks(frames[i], colour, out);
     out += bytes[i];
@@ -159,9 +163,7 @@ std::vector<uint8_t> WithFrameBlocks(std::vector<uint8_t> frame, bool colour) {
   auto* f = reinterpret_cast<SpriteFrame*>(frame.data());
   const size_t base = Align16(frame.size()), bytes = FrameBlocksBytes(f, colour);
   frame.resize(base + bytes + 16);
-  f = reinterpret_cast<SpriteFrame*>(frame.data());
-  uint8_t* out = frame.data() + base;
-  out += (16 - reinterpret_cast<uintptr_t>(out) % 16) % 16;
-  BuildFrameBlocks(f, colour, out);
+  BuildFrameBlocks(reinterpret_cast<SpriteFrame*>(frame.data()), colour,
+                   Aligned16(frame.data() + base));
   return frame;
 }

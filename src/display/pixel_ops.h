@@ -47,8 +47,9 @@ inline T Splat(uint16_t v) {
     return T{} + v;
 }
 
-// Whole-lane operations of Pixels8, unsigned: saturating add and subtract, and the minimum;
-// SSE2's own instructions where there are, the same by comparison elsewhere.
+// Whole-lane operations of Pixels8 and Pixels16, unsigned: saturating add and subtract, and
+// the minimum; for Pixels8 SSE2's own instructions where there are, the same by comparison
+// elsewhere.
 namespace lanes {
 
 inline Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {

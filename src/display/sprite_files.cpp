@@ -86,13 +86,13 @@ bool LoadSpritePackage(CString name, SpriteFrame** frames, int capacity) {
   uint8_t* buffer = g_MegaFile.ReadEntry(name, &size);
   if (!buffer) return false;
   g_SpritePackageBuffers.Add(buffer);
+  const bool colour = IsColourName(name);
   int count = 0;
-  const WalkResult result = WalkRecords(buffer, size, IsColourName(name), frames, capacity, &count);
+  const WalkResult result = WalkRecords(buffer, size, colour, frames, capacity, &count);
   if (result != WalkResult::kOk) return ReportWalk(result, name);
   if (convert && g_PixelFormat == kPixelFormat555)
     for (int i = 0; i < count; ++i) ConvertSprite565To555(frames[i]);
-  uint8_t* grown =
-      AppendFrameBlocks(buffer, size, frames, count, IsColourName(name), BlockBudget(size));
+  uint8_t* grown = AppendFrameBlocks(buffer, size, frames, count, colour, BlockBudget(size));
   g_SpritePackageBuffers.SetAt(g_SpritePackageBuffers.GetUpperBound(), grown);
   AdvanceLoadingBar("data\\sprites\\" + name, g_MegaFile.GetEntrySize(name));
   return true;
@@ -116,15 +116,16 @@ bool LoadSpriteFile(CString name, SpriteFrame** frames, int capacity, void** slo
     return false;
   };
   if (!ReadWholeFile(path, buffer, size)) return fail();
+  const bool colour = IsColourName(name);
   int count = 0;
-  const WalkResult result = WalkRecords(buffer, size, IsColourName(name), frames, capacity, &count);
+  const WalkResult result = WalkRecords(buffer, size, colour, frames, capacity, &count);
   if (result != WalkResult::kOk) {
     ReportWalk(result, name);
     return fail();
   }
   if (convert && g_PixelFormat == kPixelFormat555)
     for (int i = 0; i < count; ++i) ConvertSprite565To555(frames[i]);
-  *slot = AppendFrameBlocks(buffer, size, frames, count, IsColourName(name), BlockBudget(size));
+  *slot = AppendFrameBlocks(buffer, size, frames, count, colour, BlockBudget(size));
   AdvanceLoadingBar(path, 0);
   return true;
 }
