@@ -343,13 +343,13 @@ using pixel::Pixels16;
 // functions built for AVX, so its builds keep to eight).
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
 #define KORVANTH_LANES16 1
-// Sixteen bytes widened to sixteen 16-bit lanes. Optimised builds inline everything into the
-// AVX2 code and use its one instruction (GCC splits the generic conversion into five). In
-// unoptimised builds the helper stays a call, and a 32-byte vector returned from a function
-// built for AVX2 to one that is not arrives in the wrong registers: they convert in place.
-#if defined(__OPTIMIZE__)
-__attribute__((target("avx2"))) inline Lanes16 WidenBytes(Bytes16 b) {
-  return reinterpret_cast<Lanes16>(_mm256_cvtepu8_epi16(reinterpret_cast<__m128i>(b)));
+// Sixteen bytes widened to sixteen 16-bit lanes: in optimised builds AVX2's one instruction,
+// written as assembly as pixel_ops.h does (GCC splits the generic conversion into five).
+#if PIXEL_AVX2_ASM
+KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
+  Lanes16 r;
+  asm("vpmovzxbw %1, %0" : "=x"(r) : "xm"(b));
+  return r;
 }
 #else
 KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
@@ -443,6 +443,23 @@ inline const uint8_t* MaskAt(const uint8_t* mask, int row, int col) {
   return mask + static_cast<size_t>(row) * static_cast<size_t>(g_MaskRowLength) + col;
 }
 
+// How far below the row being drawn the prefetches reach: far enough that a row arrives from
+// the last-level cache before the drawing gets there.
+constexpr int kPrefetchRows = 12;
+
+// Prefetches the bytes [p + by, p + by + bytes) through kLines of them: with 3 the first,
+// middle and last, which lie on every cache line of up to 128 bytes; with 2 the first and
+// last, for up to 64. Counted as an address: the row may lie past the surface, where a
+// prefetch is harmless but a pointer may not point.
+template <int kWrite, int kLines>
+KORVANTH_INLINE void PrefetchBytes(const void* p, ptrdiff_t by, int bytes) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(by);
+  __builtin_prefetch(reinterpret_cast<const void*>(a), kWrite);
+  if constexpr (kLines == 3)
+    __builtin_prefetch(reinterpret_cast<const void*>(a + bytes / 2), kWrite);
+  __builtin_prefetch(reinterpret_cast<const void*>(a + bytes - 1), kWrite);
+}
+
 // The destination and the masks, copied into the drawing code's own locals: its stores may
 // alias any memory, so values read through a reference or a global are read again each row.
 struct Surface {
@@ -457,12 +474,14 @@ struct Surface {
   uint16_t* At(int row, int col) const { return pixels + row * pitch + col; }
   const uint8_t* Occlusion(int row, int col) const { return occlusion + row * maskRow + col; }
   const uint8_t* Shade(int row, int col) const { return shade + row * maskRow + col; }
-  // Asks for the destination two rows below (and the masks there) ahead of time: a sprite's
-  // rows lie a screen row apart, which the processor's own prefetching does not follow.
-  void Prefetch(int row, int col, bool occluded, bool shaded) const {
-    __builtin_prefetch(At(row + 2, col), 1);
-    if (occluded) __builtin_prefetch(Occlusion(row + 2, col));
-    if (shaded) __builtin_prefetch(Shade(row + 2, col));
+  // Ask ahead of time for the destination (or a mask) kPrefetchRows rows below a row of
+  // `width` pixels at d (m): a sprite's rows lie a screen row apart, which the processor's own
+  // prefetching does not follow far enough ahead.
+  KORVANTH_INLINE void PrefetchBelow(const uint16_t* d, int width) const {
+    PrefetchBytes<1, 3>(d, kPrefetchRows * pitch * 2, 2 * width);
+  }
+  KORVANTH_INLINE void PrefetchMaskBelow(const uint8_t* m, int width) const {
+    PrefetchBytes<0, 2>(m, kPrefetchRows * maskRow, width);
   }
 };
 
@@ -481,9 +500,10 @@ void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op
           ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          to.Prefetch(row, col, kMasked, false);
           uint16_t* d = to.At(row, col);
           const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
+          to.PrefetchBelow(d, 8 * r.blocks);
+          if constexpr (kMasked) to.PrefetchMaskBelow(m, 8 * r.blocks);
           ForBlocks<decltype(lanes)::value>(
               CombineBlockKernel<kColour, kMasked, Op>{d, b->At(r.pixels), m, level, op},
               b->At(r.opaque), r.blocks);
@@ -503,35 +523,35 @@ void CombineInFormat(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pi
 template <bool k565>
 struct AddOp {
   template <class V>
-  V operator()(V d, V s) const {
+  KORVANTH_INLINE V operator()(V d, V s) const {
     return pixel::AddSat<k565>(d, s);
   }
 };
 template <bool k565>
 struct HalfAddOp {
   template <class V>
-  V operator()(V d, V s) const {
+  KORVANTH_INLINE V operator()(V d, V s) const {
     return pixel::HalfAdd<k565>(d, s);
   }
 };
 template <bool k565>
 struct SubQuarterOp {
   template <class V>
-  V operator()(V d, V s) const {
+  KORVANTH_INLINE V operator()(V d, V s) const {
     return pixel::SubtractQuarter<k565>(d, s);
   }
 };
 template <bool k565>
 struct SubHalfOp {
   template <class V>
-  V operator()(V d, V s) const {
+  KORVANTH_INLINE V operator()(V d, V s) const {
     return pixel::SubtractHalf<k565>(d, s);
   }
 };
 template <bool k565>
 struct Blend50Op {
   template <class V>
-  V operator()(V d, V s) const {
+  KORVANTH_INLINE V operator()(V d, V s) const {
     return pixel::Blend50<k565>(d, s);
   }
 };
@@ -539,13 +559,13 @@ struct Blend50Op {
 template <bool k565>
 struct DarkenOp {
   template <class V>
-  V operator()(V d, V) const {
+  KORVANTH_INLINE V operator()(V d, V) const {
     return pixel::Darken6<k565>(d);
   }
 };
 struct SourceOp {
   template <class V>
-  V operator()(V, V s) const {
+  KORVANTH_INLINE V operator()(V, V s) const {
     return s;
   }
 };
@@ -568,7 +588,7 @@ struct Colour {
 struct ColourOp {
   Colour colour;
   template <class V>
-  V operator()(V, V) const {
+  KORVANTH_INLINE V operator()(V, V) const {
     return colour.In<V>();
   }
 };
@@ -576,7 +596,7 @@ template <bool k565>
 struct AddColourOp {
   Colour colour;
   template <class V>
-  V operator()(V d, V) const {
+  KORVANTH_INLINE V operator()(V d, V) const {
     return pixel::AddSat<k565>(d, colour.In<V>());
   }
 };
@@ -769,11 +789,13 @@ void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
                  n);
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          to.Prefetch(row, col, true, true);
-          ForBlocks<decltype(lanes)::value>(
-              ShadedBlockKernel<k565>{to.At(row, col), b->At(r.pixels), to.Occlusion(row, col),
-                                      to.Shade(row, col), occlusion, shade},
-              b->At(r.opaque), r.blocks);
+          const ShadedBlockKernel<k565> k{
+              to.At(row, col),    b->At(r.pixels), to.Occlusion(row, col),
+              to.Shade(row, col), occlusion,       shade};
+          to.PrefetchBelow(k.d, 8 * r.blocks);
+          to.PrefetchMaskBelow(k.occlusion, 8 * r.blocks);
+          to.PrefetchMaskBelow(k.shade, 8 * r.blocks);
+          ForBlocks<decltype(lanes)::value>(k, b->At(r.opaque), r.blocks);
         });
   });
 }
@@ -855,9 +877,9 @@ void AdditiveDouble(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pix
         const FrameBlocks::Row& r = b->RowTable()[cut / 2 + j / 2];
         if (r.blocks == 0) continue;
         if (r.blocks == kStopRow) return;
-        to.Prefetch(firstRow + j, sx + 2 * r.start, false, false);
-        DoubleBlocks<decltype(lanes)::value, k565>(to.At(firstRow + j, sx + 2 * r.start),
-                                                   b->At(r.pixels), b->At(r.opaque), r.blocks);
+        uint16_t* d = to.At(firstRow + j, sx + 2 * r.start);
+        to.PrefetchBelow(d, 16 * r.blocks);
+        DoubleBlocks<decltype(lanes)::value, k565>(d, b->At(r.pixels), b->At(r.opaque), r.blocks);
       }
     });
     return;
@@ -948,10 +970,10 @@ void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
             d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
         },
         [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          to.Prefetch(row, col, false, false);
-          ForBlocks<decltype(lanes)::value>(
-              HazeBlockKernel<k565>{to.At(row, col), sampleRow(row) + col + 2}, b->At(r.opaque),
-              r.blocks);
+          uint16_t* d = to.At(row, col);
+          to.PrefetchBelow(d, 8 * r.blocks);
+          ForBlocks<decltype(lanes)::value>(HazeBlockKernel<k565>{d, sampleRow(row) + col + 2},
+                                            b->At(r.opaque), r.blocks);
         },
         2);
   });

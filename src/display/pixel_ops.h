@@ -13,8 +13,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__OPTIMIZE__) && defined(__GNUC__) && !defined(__clang__) && \
+    (defined(__x86_64__) || defined(__i386__))
+#define PIXEL_AVX2_ASM 1
+#else
+#define PIXEL_AVX2_ASM 0
+#endif
 
 namespace pixel {
+
+// Inlined wherever used: the sixteen-lane forms must end up inside the AVX2 code.
+#define PIXEL_INLINE inline __attribute__((always_inline))
 
 typedef uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef int16_t Lanes8 __attribute__((vector_size(16)));
@@ -40,7 +49,7 @@ struct Masks {
 
 // One pixel value in every lane of T.
 template <class T>
-inline T Splat(uint16_t v) {
+PIXEL_INLINE T Splat(uint16_t v) {
   if constexpr (std::is_same_v<T, uint32_t>)
     return v;
   else
@@ -52,7 +61,7 @@ inline T Splat(uint16_t v) {
 // elsewhere.
 namespace lanes {
 
-inline Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {
+PIXEL_INLINE Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {
 #if defined(__SSE2__)
   return reinterpret_cast<Pixels8>(
       _mm_adds_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
@@ -61,7 +70,7 @@ inline Pixels8 AddSaturated(Pixels8 a, Pixels8 b) {
   return s | reinterpret_cast<Pixels8>(s < a);
 #endif
 }
-inline Pixels8 SubSaturated(Pixels8 a, Pixels8 b) {
+PIXEL_INLINE Pixels8 SubSaturated(Pixels8 a, Pixels8 b) {
 #if defined(__SSE2__)
   return reinterpret_cast<Pixels8>(
       _mm_subs_epu16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
@@ -69,18 +78,33 @@ inline Pixels8 SubSaturated(Pixels8 a, Pixels8 b) {
   return (a - b) & reinterpret_cast<Pixels8>(a >= b);
 #endif
 }
-inline Pixels8 Min(Pixels8 a, Pixels8 b) {
+PIXEL_INLINE Pixels8 Min(Pixels8 a, Pixels8 b) {
   return a - SubSaturated(a, b);
 }
 
-// Sixteen lanes through the minimum and maximum, which AVX2 code has as instructions.
-inline Pixels16 AddSaturated(Pixels16 a, Pixels16 b) {
+// Sixteen lanes: AVX2's own instructions in optimised GCC builds, which inline these into the
+// AVX2 code (written as assembly: an intrinsic would have to be inlined into a function built
+// for AVX2 at every level); elsewhere through the minimum and maximum.
+#if PIXEL_AVX2_ASM
+PIXEL_INLINE Pixels16 AddSaturated(Pixels16 a, Pixels16 b) {
+  Pixels16 r;
+  asm("vpaddusw %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+PIXEL_INLINE Pixels16 SubSaturated(Pixels16 a, Pixels16 b) {
+  Pixels16 r;
+  asm("vpsubusw %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+#else
+PIXEL_INLINE Pixels16 AddSaturated(Pixels16 a, Pixels16 b) {
   return a + (b < ~a ? b : ~a);
 }
-inline Pixels16 SubSaturated(Pixels16 a, Pixels16 b) {
+PIXEL_INLINE Pixels16 SubSaturated(Pixels16 a, Pixels16 b) {
   return (a > b ? a : b) - b;
 }
-inline Pixels16 Min(Pixels16 a, Pixels16 b) {
+#endif
+PIXEL_INLINE Pixels16 Min(Pixels16 a, Pixels16 b) {
   return a < b ? a : b;
 }
 
@@ -88,7 +112,7 @@ inline Pixels16 Min(Pixels16 a, Pixels16 b) {
 
 // Each channel a + b, held at the channel's maximum.
 template <bool k565>
-inline uint16_t AddSat(uint32_t a, uint32_t b) {
+PIXEL_INLINE uint16_t AddSat(uint32_t a, uint32_t b) {
   using M = Masks<k565>;
   uint32_t r = (a & M::r) + (b & M::r);
   uint32_t g = (a & M::g) + (b & M::g);
@@ -99,7 +123,7 @@ inline uint16_t AddSat(uint32_t a, uint32_t b) {
   return static_cast<uint16_t>(r | g | bl);
 }
 template <bool k565, PixelVector V>
-inline V AddSat(V a, V b) {
+PIXEL_INLINE V AddSat(V a, V b) {
   using M = Masks<k565>;
   // Each field adds in a lane of its own and is held by a minimum; 565's red field, at the top,
   // by the lane's own saturation.
@@ -112,7 +136,7 @@ inline V AddSat(V a, V b) {
 
 // Each channel a - b, held at 0.
 template <bool k565>
-inline uint16_t SubFloor(uint32_t a, uint32_t b) {
+PIXEL_INLINE uint16_t SubFloor(uint32_t a, uint32_t b) {
   using M = Masks<k565>;
   const uint32_t ar = a & M::r, ag = a & M::g, ab = a & M::b;
   const uint32_t br = b & M::r, bg = b & M::g, bb = b & M::b;
@@ -120,7 +144,7 @@ inline uint16_t SubFloor(uint32_t a, uint32_t b) {
                                (ab > bb ? ab - bb : 0));
 }
 template <bool k565, PixelVector V>
-inline V SubFloor(V a, V b) {
+PIXEL_INLINE V SubFloor(V a, V b) {
   using M = Masks<k565>;
   // A field alone in its lane is held at 0 by the lane's own saturation.
   return lanes::SubSaturated(a & M::r, b & M::r) | lanes::SubSaturated(a & M::g, b & M::g) |
@@ -129,32 +153,32 @@ inline V SubFloor(V a, V b) {
 
 // Each channel halved or quartered, rounded down.
 template <bool k565>
-inline uint16_t Half(uint32_t v) {
+PIXEL_INLINE uint16_t Half(uint32_t v) {
   return static_cast<uint16_t>((v >> 1) & Masks<k565>::half);
 }
 template <bool k565, PixelVector V>
-inline V Half(V v) {
+PIXEL_INLINE V Half(V v) {
   return (v >> 1) & Masks<k565>::half;
 }
 template <bool k565>
-inline uint16_t Quarter(uint32_t v) {
+PIXEL_INLINE uint16_t Quarter(uint32_t v) {
   return static_cast<uint16_t>((v >> 2) & Masks<k565>::quarter);
 }
 template <bool k565, PixelVector V>
-inline V Quarter(V v) {
+PIXEL_INLINE V Quarter(V v) {
   return (v >> 2) & Masks<k565>::quarter;
 }
 
 // Each channel (a + b) / 2.
 template <bool k565>
-inline uint16_t Average(uint32_t a, uint32_t b) {
+PIXEL_INLINE uint16_t Average(uint32_t a, uint32_t b) {
   using M = Masks<k565>;
   return static_cast<uint16_t>(((((a & M::r) + (b & M::r)) >> 1) & M::r) |
                                ((((a & M::g) + (b & M::g)) >> 1) & M::g) |
                                (((a & M::b) + (b & M::b)) >> 1));
 }
 template <bool k565, PixelVector V>
-inline V Average(V a, V b) {
+PIXEL_INLINE V Average(V a, V b) {
   // The halved difference, its bits that crossed into the next field below cleared, on the
   // common bits: no field carries into another.
   if constexpr (!k565) {
@@ -167,34 +191,34 @@ inline V Average(V a, V b) {
 // The colour tables as arithmetic: every channel 6 steps darker (green 12 in 565), 12 steps
 // darker (twice that), and one step brighter (green 2 in 565), held at 0 and the maximum.
 template <bool k565, class T>
-inline T Darken6(T v) {
+PIXEL_INLINE T Darken6(T v) {
   return SubFloor<k565>(v, Splat<T>(k565 ? 0x3186 : 0x18C6));
 }
 template <bool k565, class T>
-inline T Darken12(T v) {
+PIXEL_INLINE T Darken12(T v) {
   return SubFloor<k565>(v, Splat<T>(k565 ? 0x630C : 0x318C));
 }
 template <bool k565, class T>
-inline T Brighten(T v) {
+PIXEL_INLINE T Brighten(T v) {
   return AddSat<k565>(v, Splat<T>(k565 ? 0x0841 : 0x0421));
 }
 
 // The members' operations on a destination pixel d and a source pixel s.
 template <bool k565, class T>
-inline T HalfAdd(T d, T s) {
+PIXEL_INLINE T HalfAdd(T d, T s) {
   return AddSat<k565>(d, Half<k565>(s));
 }
 template <bool k565, class T>
-inline T SubtractQuarter(T d, T s) {
+PIXEL_INLINE T SubtractQuarter(T d, T s) {
   return SubFloor<k565>(d, Quarter<k565>(s));
 }
 template <bool k565, class T>
-inline T SubtractHalf(T d, T s) {
+PIXEL_INLINE T SubtractHalf(T d, T s) {
   return SubFloor<k565>(d, Half<k565>(s));
 }
 // RGB555 darkens the destination first, as its table does.
 template <bool k565, class T>
-inline T Blend50(T d, T s) {
+PIXEL_INLINE T Blend50(T d, T s) {
   if constexpr (k565)
     return Average<true>(d, s);
   else
@@ -203,7 +227,7 @@ inline T Blend50(T d, T s) {
 
 // Lanes where the condition holds take a, the others b.
 template <PixelVector V>
-inline V Select(LanesOf<V> condition, V a, V b) {
+PIXEL_INLINE V Select(LanesOf<V> condition, V a, V b) {
   return condition ? a : b;
 }
 
