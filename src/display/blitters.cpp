@@ -9,10 +9,6 @@
 #include "display/pixel_ops.h"
 #include "display/sprites.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 int g_ViewX = 0;
 int g_ViewY = 0;
 uint8_t* g_OcclusionMask = nullptr;
