@@ -123,9 +123,7 @@ void BuildFrameBlocks(SpriteFrame* frame, bool colour, uint8_t* out) {
   head->colour = colour ? 1 : 0;
   std::memset(out + next, 0, Align16(next) - next);
   auto* bytes = const_cast<uint8_t*>(FrameBytes(frame));
-  const uint32_t distance = static_cast<uint32_t>(out - bytes);
-  WriteU16(bytes + 12, static_cast<uint16_t>(distance));
-  WriteU16(bytes + 14, static_cast<uint16_t>(distance >> 16));
+  WriteU32(bytes + 12, static_cast<uint32_t>(out - bytes));
 }
 
 void ClearFrameBlocks(SpriteFrame* frame) {

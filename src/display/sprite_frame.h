@@ -24,6 +24,10 @@ inline void WriteU16(uint8_t* p, uint16_t v) {
 inline uint32_t ReadU32(const uint8_t* p) {
   return static_cast<uint32_t>(ReadU16(p)) | static_cast<uint32_t>(ReadU16(p + 2)) << 16;
 }
+inline void WriteU32(uint8_t* p, uint32_t v) {
+  WriteU16(p, static_cast<uint16_t>(v));
+  WriteU16(p + 2, static_cast<uint16_t>(v >> 16));
+}
 inline const uint8_t* FrameBytes(const SpriteFrame* f) {
   return reinterpret_cast<const uint8_t*>(f);
 }
