@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/random.h"
+#include "battlefield/effects/effect_lists.h"
 #include "fuzz_scratch.h"
 #include "saves/options.h"
 #include "saves/passed_levels.h"
@@ -32,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.Load();
     options.IncResolution();
     options.Save();
+    // Reading the cloud level scatters the clouds into the game's list; they go with the input,
+    // as the game's shutdown would take them.
+    for (CCloud* cloud : g_Clouds) delete cloud;
+    g_Clouds.RemoveAll();
   }
   return 0;
 }
