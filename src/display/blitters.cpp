@@ -284,51 +284,108 @@ KORVANTH_INLINE const FrameBlocks* BlocksInside(const SpriteFrame* f, int64_t sx
   return b;
 }
 
+// How far below the row being drawn the prefetches reach: far enough that a row arrives from
+// the last-level cache before the drawing gets there.
+constexpr int kPrefetchRows = 12;
+
+// Prefetches the bytes [p + by, p + by + bytes) through kLines of them: with 3 the first,
+// middle and last, which lie on every cache line of up to 128 bytes; with 2 the first and
+// last, for up to 64. Counted as an address: the row may lie past the surface, where a
+// prefetch is harmless but a pointer may not point.
+template <int kWrite, int kLines>
+KORVANTH_INLINE void PrefetchBytes(const void* p, ptrdiff_t by, int bytes) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(by);
+  __builtin_prefetch(reinterpret_cast<const void*>(a), kWrite);
+  if constexpr (kLines == 3)
+    __builtin_prefetch(reinterpret_cast<const void*>(a + bytes / 2), kWrite);
+  __builtin_prefetch(reinterpret_cast<const void*>(a + bytes - 1), kWrite);
+}
+
+// The destination and the masks, copied into the drawing code's own locals: its stores may
+// alias any memory, so values read through a reference or a global are read again each row.
+struct Surface {
+  uint16_t* pixels;
+  ptrdiff_t pitch;
+  const uint8_t* occlusion;
+  const uint8_t* shade;
+  ptrdiff_t maskRow;
+  static Surface Of(uint16_t* pixels, int pitch) {
+    return Surface{pixels, pitch, g_OcclusionMask, g_ShadeMask, g_MaskRowLength};
+  }
+  uint16_t* At(int row, int col) const { return pixels + row * pitch + col; }
+  // By offset from the first pixel (or mask byte), as BlockRows gives them.
+  uint16_t* Pixel(ptrdiff_t at) const { return pixels + at; }
+  const uint8_t* Occlusion(ptrdiff_t at) const { return occlusion + at; }
+  const uint8_t* Shade(ptrdiff_t at) const { return shade + at; }
+  const uint8_t* Occlusion(int row, int col) const { return occlusion + row * maskRow + col; }
+  const uint8_t* Shade(int row, int col) const { return shade + row * maskRow + col; }
+  // Ask ahead of time for the destination (or a mask) kPrefetchRows rows below a row of
+  // `width` pixels at d (m): a sprite's rows lie a screen row apart, which the processor's own
+  // prefetching does not follow far enough ahead.
+  KORVANTH_INLINE void PrefetchBelow(const uint16_t* d, int width) const {
+    PrefetchBytes<1, 3>(d, kPrefetchRows * pitch * 2, 2 * width);
+  }
+  KORVANTH_INLINE void PrefetchMaskBelow(const uint8_t* m, int width) const {
+    PrefetchBytes<0, 2>(m, kPrefetchRows * maskRow, width);
+  }
+};
+
+// Where a row of blocks is drawn: its screen row, and the offsets of its first block's first
+// pixel from the destination's first pixel (at) and from the masks' first byte (maskAt).
+struct RowPlace {
+  int row;
+  ptrdiff_t at, maskAt;
+};
+
 // Walks the visible rows of a frame's block form, its top-left at (sx, sy) and its blocks
-// inside the clip columns: op(row, col, r) for each row r with blocks, col the screen column of
-// its first block. False on a stopping row, or when the frame lies wholly above or below.
+// inside the clip columns: op(place, r) for each row r with blocks. The offsets are stepped
+// from row to row, so that a row costs little more than its blocks. False on a stopping row,
+// or when the frame lies wholly above or below.
 template <class Op>
-KORVANTH_INLINE bool BlockRows(const FrameBlocks* b, int sx, int64_t sy, const Clip& c, Op& op) {
+KORVANTH_INLINE bool BlockRows(const FrameBlocks* b, int sx, int64_t sy, const Clip& c,
+                               const Surface& to, Op& op) {
   const int h = static_cast<int>(b->rows);
   if (sy + h < c.top || sy > c.bottom) return false;
   const int cut = static_cast<int>(sy < c.top ? c.top - sy : 0);
   int row = static_cast<int>(sy + cut);
   const int rows = std::min(h - cut, c.bottom - row);
   const FrameBlocks::Row* t = b->RowTable() + cut;
-  for (int r = 0; r < rows; ++r, ++row, ++t) {
+  ptrdiff_t at = row * to.pitch + sx, maskAt = row * to.maskRow + sx;
+  for (int r = 0; r < rows; ++r, ++row, ++t, at += to.pitch, maskAt += to.maskRow) {
     if (t->blocks == 0) continue;
     if (t->blocks == kStopRow) return false;
-    op(row, sx + t->start, *t);
+    op(RowPlace{row, at + t->start, maskAt + t->start}, *t);
   }
   return true;
 }
 
 // World drawing through the block form where it can be used, else through the runs:
-// blockOp(row, col, r, b) or runOp(row, col, src, n) as for Walk.
+// blockOp(place, r, b) as for BlockRows or runOp(row, col, src, n) as for Walk.
 template <bool kColour, class RunOp, class BlockOp>
-bool WalkOrBlocks(const SpriteFrame* f, int x, int y, RunOp&& runOp, BlockOp&& blockOp,
-                  int margin = 0) {
+bool WalkOrBlocks(const SpriteFrame* f, int x, int y, const Surface& to, RunOp&& runOp,
+                  BlockOp&& blockOp, int margin = 0) {
   if (!f) return false;
   const int64_t sx = static_cast<int64_t>(x) - FrameHotX(f) - g_ViewX;
   const int64_t sy = static_cast<int64_t>(y) - FrameHotY(f) - g_ViewY;
   const Clip c = ScreenClip();
   if (const FrameBlocks* b = BlocksInside<kColour>(f, sx, c, 1, margin)) {
-    auto rowOp = [&](int row, int col, const FrameBlocks::Row& r) { blockOp(row, col, r, b); };
-    return BlockRows(b, static_cast<int>(sx), sy, c, rowOp);
+    auto rowOp = [&](RowPlace place, const FrameBlocks::Row& r) { blockOp(place, r, b); };
+    return BlockRows(b, static_cast<int>(sx), sy, c, to, rowOp);
   }
   return WalkAt<kColour>(f, sx, sy, c, runOp);
 }
 
-// Whole vectors of pixels or bytes, loaded and stored.
-template <class V>
+// Vectors of pixels or bytes, loaded and stored: whole, or only their first kBytes (loaded
+// with the rest zero).
+template <class V, size_t kBytes = sizeof(V)>
 KORVANTH_INLINE V LoadVector(const void* p) {
-  V v;
-  std::memcpy(&v, p, sizeof v);
+  V v{};
+  std::memcpy(&v, p, kBytes);
   return v;
 }
-template <class V>
+template <size_t kBytes = 0, class V>
 KORVANTH_INLINE void StoreVector(void* p, V v) {
-  std::memcpy(p, &v, sizeof v);
+  std::memcpy(p, &v, kBytes ? kBytes : sizeof v);
 }
 
 using pixel::Lanes16;
@@ -354,23 +411,25 @@ KORVANTH_INLINE Lanes16 WidenBytes(Bytes16 b) {
 #endif
 #endif
 
-// The lanes of a block whose mask byte is below the level.
-template <class V>
+// The lanes of a block whose mask byte is below the level (the first kUsed of them).
+template <class V, int kUsed = sizeof(V) / 2>
 KORVANTH_INLINE LanesOf<V> BelowLevel(const uint8_t* mask, uint8_t level) {
   if constexpr (std::is_same_v<V, Pixels8>) {
     return Below(mask, Place<8>{0, 0}, level);
   } else {
 #if KORVANTH_LANES16
-    return WidenBytes(LoadVector<Bytes16>(mask)) < static_cast<int16_t>(level);
+    return WidenBytes(LoadVector<Bytes16, kUsed>(mask)) < static_cast<int16_t>(level);
 #endif
   }
 }
 
-// Runs a kernel over the blocks of a row: k.Get<V>(at, keep) computes the lanes of V from pixel
-// `at` of the first block on, keep telling the opaque ones; k.Put<V>(at, v) stores them. Blocks
-// go left to right, each read before it is written. With kLanes 16 (code built for AVX2) the
-// row goes 16 pixels at a time and the last 16, flush with its end, are computed first from
-// the pixels as they were, so they may overlap the others (as ForRun does).
+// Runs a kernel over the blocks of a row: k.Get<V, n>(at, keep) computes the first n lanes of V
+// from pixel `at` of the first block on (all of them when n is left out), keep telling the
+// opaque ones; k.Put<V, n>(at, v) stores them. Blocks go left to right, each read before it is
+// written. With kLanes 16 (code built for AVX2) the row goes 16 pixels at a time and the last
+// 16, flush with its end, are computed first from the pixels as they were, so they may overlap
+// the others (as ForRun does); a row of one block is the first half of 16 lanes, so that the
+// code has one width and its constants can stay in registers from row to row.
 template <int kLanes, class K>
 KORVANTH_INLINE void ForBlocks(const K& k, const uint8_t* opaque, int blocks) {
   const int end = 8 * blocks;
@@ -383,8 +442,11 @@ KORVANTH_INLINE void ForBlocks(const K& k, const uint8_t* opaque, int blocks) {
         k.template Put<Pixels16>(
             at, k.template Get<Pixels16>(at, LoadVector<Lanes16>(opaque + 2 * at)));
       k.template Put<Pixels16>(end - 16, last);
-      return;
+    } else {
+      k.template Put<Pixels16, 8>(0,
+                                  k.template Get<Pixels16, 8>(0, LoadVector<Lanes16, 16>(opaque)));
     }
+    return;
   }
   for (; at < end; at += 8)
     k.template Put<Pixels8>(at, k.template Get<Pixels8>(at, LoadVector<Lanes8>(opaque + 2 * at)));
@@ -398,17 +460,17 @@ struct CombineBlockKernel {
   const uint8_t* mask;
   uint8_t level;
   Op op;
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
-    const V dv = LoadVector<V>(d + at);
+    const V dv = LoadVector<V, 2 * kUsed>(d + at);
     V sv{};
-    if constexpr (kColour) sv = LoadVector<V>(s + 2 * at);
-    if constexpr (kMasked) keep &= BelowLevel<V>(mask + at, level);
+    if constexpr (kColour) sv = LoadVector<V, 2 * kUsed>(s + 2 * at);
+    if constexpr (kMasked) keep &= BelowLevel<V, kUsed>(mask + at, level);
     return pixel::Select(keep, op(dv, sv), dv);
   }
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE void Put(int at, V v) const {
-    StoreVector(d + at, v);
+    StoreVector<2 * kUsed>(d + at, v);
   }
 };
 
@@ -439,49 +501,16 @@ inline const uint8_t* MaskAt(const uint8_t* mask, int row, int col) {
   return mask + static_cast<size_t>(row) * static_cast<size_t>(g_MaskRowLength) + col;
 }
 
-// How far below the row being drawn the prefetches reach: far enough that a row arrives from
-// the last-level cache before the drawing gets there.
-constexpr int kPrefetchRows = 12;
-
-// Prefetches the bytes [p + by, p + by + bytes) through kLines of them: with 3 the first,
-// middle and last, which lie on every cache line of up to 128 bytes; with 2 the first and
-// last, for up to 64. Counted as an address: the row may lie past the surface, where a
-// prefetch is harmless but a pointer may not point.
-template <int kWrite, int kLines>
-KORVANTH_INLINE void PrefetchBytes(const void* p, ptrdiff_t by, int bytes) {
-  const uintptr_t a = reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(by);
-  __builtin_prefetch(reinterpret_cast<const void*>(a), kWrite);
-  if constexpr (kLines == 3)
-    __builtin_prefetch(reinterpret_cast<const void*>(a + bytes / 2), kWrite);
-  __builtin_prefetch(reinterpret_cast<const void*>(a + bytes - 1), kWrite);
-}
-
-// The destination and the masks, copied into the drawing code's own locals: its stores may
-// alias any memory, so values read through a reference or a global are read again each row.
-struct Surface {
-  uint16_t* pixels;
-  ptrdiff_t pitch;
-  const uint8_t* occlusion;
-  const uint8_t* shade;
-  ptrdiff_t maskRow;
-  static Surface Of(uint16_t* pixels, int pitch) {
-    return Surface{pixels, pitch, g_OcclusionMask, g_ShadeMask, g_MaskRowLength};
-  }
-  uint16_t* At(int row, int col) const { return pixels + row * pitch + col; }
-  const uint8_t* Occlusion(int row, int col) const { return occlusion + row * maskRow + col; }
-  const uint8_t* Shade(int row, int col) const { return shade + row * maskRow + col; }
-  // Ask ahead of time for the destination (or a mask) kPrefetchRows rows below a row of
-  // `width` pixels at d (m): a sprite's rows lie a screen row apart, which the processor's own
-  // prefetching does not follow far enough ahead.
-  KORVANTH_INLINE void PrefetchBelow(const uint16_t* d, int width) const {
-    PrefetchBytes<1, 3>(d, kPrefetchRows * pitch * 2, 2 * width);
-  }
-  KORVANTH_INLINE void PrefetchMaskBelow(const uint8_t* m, int width) const {
-    PrefetchBytes<0, 2>(m, kPrefetchRows * maskRow, width);
+// The copy: the source pixel.
+struct SourceOp {
+  template <class V>
+  KORVANTH_INLINE V operator()(V, V s) const {
+    return s;
   }
 };
 
-// A member that combines each source pixel with its destination pixel: op(d, s) on Pixels8.
+// A member that combines each source pixel with its destination pixel: op(d, s) on the pixel
+// vectors.
 template <bool kColour, bool kMasked, class Op>
 void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op op) {
   const uint8_t drawLevel = g_OcclusionLevel;
@@ -489,17 +518,21 @@ void Combine(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels, Op
     const Surface to = Surface::Of(pixels, pitch);
     const uint8_t level = drawLevel;
     WalkOrBlocks<kColour>(
-        f, x, y,
+        f, x, y, to,
         [&](int row, int col, const uint8_t* s, int n) {
           uint16_t* d = to.At(row, col);
           const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
           ForRun(CombineKernel<kColour, kMasked, Op>{d, s, m, level, op}, n);
         },
-        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          uint16_t* d = to.At(row, col);
-          const uint8_t* m = kMasked ? to.Occlusion(row, col) : nullptr;
-          to.PrefetchBelow(d, 8 * r.blocks);
-          if constexpr (kMasked) to.PrefetchMaskBelow(m, 8 * r.blocks);
+        [&](RowPlace place, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          uint16_t* d = to.Pixel(place.at);
+          const uint8_t* m = kMasked ? to.Occlusion(place.maskAt) : nullptr;
+          // The masked copy does so little per pixel that, as for the straight copy, asking
+          // for the rows below costs more than it saves.
+          if constexpr (!std::is_same_v<Op, SourceOp>) {
+            to.PrefetchBelow(d, 8 * r.blocks);
+            if constexpr (kMasked) to.PrefetchMaskBelow(m, 8 * r.blocks);
+          }
           ForBlocks<decltype(lanes)::value>(
               CombineBlockKernel<kColour, kMasked, Op>{d, b->At(r.pixels), m, level, op},
               b->At(r.opaque), r.blocks);
@@ -557,12 +590,6 @@ struct DarkenOp {
   template <class V>
   KORVANTH_INLINE V operator()(V d, V) const {
     return pixel::Darken6<k565>(d);
-  }
-};
-struct SourceOp {
-  template <class V>
-  KORVANTH_INLINE V operator()(V, V s) const {
-    return s;
   }
 };
 // The glyphs' solid colour and added colour.
@@ -665,12 +692,12 @@ bool Copy(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
     constexpr int kLanes = decltype(lanes)::value;
     const Surface to = Surface::Of(pixels, pitch);
     drawn = WalkOrBlocks<true>(
-        f, x, y,
+        f, x, y, to,
         [&](int row, int col, const uint8_t* s, int n) {
           CopyPixels<kLanes>(to.At(row, col), s, n);
         },
-        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          uint16_t* d = to.At(row, col);
+        [&](RowPlace place, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          uint16_t* d = to.Pixel(place.at);
           if (r.runLength) {
             const int skip = r.runStart - r.start;
             CopyPixels<kLanes>(d + skip, b->At(r.pixels) + 2 * skip, r.runLength);
@@ -758,16 +785,16 @@ struct ShadedBlockKernel {
   const uint8_t* occlusion;
   const uint8_t* shade;
   uint8_t occlusionLevel, shadeLevel;
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
-    const V dv = LoadVector<V>(d + at), sv = LoadVector<V>(s + 2 * at);
+    const V dv = LoadVector<V, 2 * kUsed>(d + at), sv = LoadVector<V, 2 * kUsed>(s + 2 * at);
     const V lit =
-        pixel::Select(BelowLevel<V>(shade + at, shadeLevel), sv, pixel::Darken12<k565>(sv));
-    return pixel::Select(keep & BelowLevel<V>(occlusion + at, occlusionLevel), lit, dv);
+        pixel::Select(BelowLevel<V, kUsed>(shade + at, shadeLevel), sv, pixel::Darken12<k565>(sv));
+    return pixel::Select(keep & BelowLevel<V, kUsed>(occlusion + at, occlusionLevel), lit, dv);
   }
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE void Put(int at, V v) const {
-    StoreVector(d + at, v);
+    StoreVector<2 * kUsed>(d + at, v);
   }
 };
 
@@ -778,16 +805,16 @@ void Shaded(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
     const Surface to = Surface::Of(pixels, pitch);
     const uint8_t occlusion = occlusionLevel, shade = shadeLevel;
     WalkOrBlocks<true>(
-        f, x, y,
+        f, x, y, to,
         [&](int row, int col, const uint8_t* s, int n) {
           ForRun(ShadedKernel<k565>{to.At(row, col), s, to.Occlusion(row, col), to.Shade(row, col),
                                     occlusion, shade},
                  n);
         },
-        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
+        [&](RowPlace place, const FrameBlocks::Row& r, const FrameBlocks* b) {
           const ShadedBlockKernel<k565> k{
-              to.At(row, col),    b->At(r.pixels), to.Occlusion(row, col),
-              to.Shade(row, col), occlusion,       shade};
+              to.Pixel(place.at),     b->At(r.pixels), to.Occlusion(place.maskAt),
+              to.Shade(place.maskAt), occlusion,       shade};
           to.PrefetchBelow(k.d, 8 * r.blocks);
           to.PrefetchMaskBelow(k.occlusion, 8 * r.blocks);
           to.PrefetchMaskBelow(k.shade, 8 * r.blocks);
@@ -936,14 +963,14 @@ template <bool k565>
 struct HazeBlockKernel {
   uint16_t* d;
   const uint16_t* sample;
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE V Get(int at, LanesOf<V> keep) const {
-    return pixel::Select(keep, pixel::Brighten<k565>(LoadVector<V>(sample + at)),
-                         LoadVector<V>(d + at));
+    return pixel::Select(keep, pixel::Brighten<k565>(LoadVector<V, 2 * kUsed>(sample + at)),
+                         LoadVector<V, 2 * kUsed>(d + at));
   }
-  template <class V>
+  template <class V, int kUsed = sizeof(V) / 2>
   KORVANTH_INLINE void Put(int at, V v) const {
-    StoreVector(d + at, v);
+    StoreVector<2 * kUsed>(d + at, v);
   }
 };
 
@@ -955,7 +982,7 @@ void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
     const int lastCol = viewLastCol, lastRow = screenLastRow;
     auto sampleRow = [&](int row) { return to.At(row + 3 > lastRow ? lastRow : row + 3, 0); };
     WalkOrBlocks<true>(
-        f, x, y,
+        f, x, y, to,
         [&](int row, int col, const uint8_t*, int n) {
           const uint16_t* sample = sampleRow(row);
           uint16_t* d = to.At(row, 0);
@@ -965,11 +992,13 @@ void HeatHaze(int x, int y, const SpriteFrame* f, int pitch, uint16_t* pixels) {
           for (int c = held; c < col + n; ++c)
             d[c] = pixel::Brighten<k565>(uint32_t{sample[lastCol]});
         },
-        [&](int row, int col, const FrameBlocks::Row& r, const FrameBlocks* b) {
-          uint16_t* d = to.At(row, col);
+        [&](RowPlace place, const FrameBlocks::Row& r, const FrameBlocks* b) {
+          uint16_t* d = to.Pixel(place.at);
+          // The sample row is 3 below, or the last row.
+          const uint16_t* sample = d + std::min(3, lastRow - place.row) * to.pitch + 2;
           to.PrefetchBelow(d, 8 * r.blocks);
-          ForBlocks<decltype(lanes)::value>(HazeBlockKernel<k565>{d, sampleRow(row) + col + 2},
-                                            b->At(r.opaque), r.blocks);
+          ForBlocks<decltype(lanes)::value>(HazeBlockKernel<k565>{d, sample}, b->At(r.opaque),
+                                            r.blocks);
         },
         2);
   });
